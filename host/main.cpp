@@ -1,0 +1,74 @@
+// LUXA: the program the user starts. It allows one running copy, opens the window,
+// starts the application module in it and runs the event loop until the window is
+// closed.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineHostWindow.h"
+#include "EngineProject.h"
+#include "SingleInstance.h"
+#include "paths/Paths.h"
+
+namespace {
+
+constexpr auto kStartDelay = std::chrono::milliseconds(1000);
+constexpr char kAlreadyRunning[] = "You have already opened the software.";
+constexpr char kTitle[] = "LUXA";
+
+// Arguments after the program name, as UTF-8 (Linux hands them over as bytes).
+std::vector<std::string> commandLineArgumentsUtf8(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+// The message of a second copy goes to the error stream, and, unless the
+// environment asks for the stream only (scripts and tests), to a message box.
+void tellAlreadyRunning() {
+    std::fprintf(stderr, "%s\n", kAlreadyRunning);
+    const char* notice = std::getenv("LUXA_SECOND_INSTANCE_NOTICE");
+    if (notice != nullptr && std::string(notice) == "stderr") return;
+    QMessageBox box(QMessageBox::NoIcon, kTitle, kAlreadyRunning, QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Gives a copy that is restarting (for example after an update) time to end.
+    std::this_thread::sleep_for(kStartDelay);
+
+    luxa::host::SingleInstance instance;
+    const bool first = instance.acquire();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    if (!first) {
+        tellAlreadyRunning();
+        instance.requestRaise();
+        return 1;
+    }
+
+    const auto project = luxa::host::EngineProject::fromDataDir(luxa::paths::dataDir(), commandLineArgumentsUtf8(argc, argv));
+    luxa::host::EngineHostWindow window(project);
+    if (!window.createWindow(kTitle, QPoint(10, 10), QSize(1280, 720))) return 1;
+
+    instance.listen([&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
+    window.setQuitOnClose(true);
+    return QApplication::exec();
+}
