@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the
 # optimised build with warnings as errors, then the same tests under
-# AddressSanitizer and UBSan. Ends with CTest's summary.
+# AddressSanitizer and UBSan. The Windows code paths are cross-built on the way.
+# Ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,6 +10,9 @@ bash scripts/setup.sh
 jobs=$(nproc)
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# The Windows code paths cannot run here; they must still compile and link.
+bash scripts/build.sh windows
 
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
