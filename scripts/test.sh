@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: first the
-# optimised build with warnings as errors, then the same tests under
-# AddressSanitizer and UBSan. The Windows code paths are cross-built on the way.
-# Ends with CTest's summary.
+# Installs what is missing, builds everything and runs every test: first under
+# AddressSanitizer and UBSan, then in the optimised build with warnings as errors.
+# The Windows code paths are cross-built on the way. Ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
