@@ -13,6 +13,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The Windows code paths cannot run here; they must still compile and link.
 bash scripts/build.sh windows
 
+# Outside input (device replies, configuration files) under the fuzzers, briefly.
+bash scripts/fuzz-smoke.sh 15
+
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
 
