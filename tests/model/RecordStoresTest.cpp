@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "ModelTestUtil.h"
@@ -394,8 +395,21 @@ TEST_F(RecordStoresTest, EachThreadHasItsOwnStoresAndWritesOfOneFileNeverMix) {
     std::thread b(work, "b");
     a.join();
     b.join();
+    // The file is one thread's whole list: it parses, names no record twice and
+    // holds all five records of the thread that wrote last (plus whatever of the
+    // other thread's it had loaded at its start).
     const Json file = Json::parse(flushAndRead(user("gamePreferencesConfig.json")));
-    EXPECT_EQ(file["gamePreferences"].size(), 5u) << "one thread's whole list, not a mix";
+    const auto records = parseGamePreferenceList(file["gamePreferences"]);
+    std::set<std::string> names;
+    for (const auto& record : records) names.insert(record.exeName);
+    EXPECT_EQ(names.size(), records.size());
+    auto holdsAllOf = [&names](const std::string& exe) {
+        for (int i = 0; i < 5; ++i) {
+            if (!names.contains(exe + std::to_string(i))) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(holdsAllOf("a") || holdsAllOf("b"));
     EXPECT_EQ(errors.count(), 0u);
 }
 
