@@ -25,6 +25,30 @@ CaptureArea clipToGrid(const CaptureArea& area, int width, int height) {
     return clipped;
 }
 
+// ---- Colour measures -----------------------------------------------------------
+
+namespace {
+
+// Brightness (value) and saturation of HSV, in single precision.
+struct ValueSaturation {
+    float value;
+    float saturation;
+};
+
+ValueSaturation valueSaturation(std::int32_t r, std::int32_t g, std::int32_t b) {
+    const std::int32_t high = std::max({r, g, b});
+    const std::int32_t low = std::min({r, g, b});
+    const float value = static_cast<float>(high) / 255.0f;
+    const float saturation = high == 0 ? 0.0f : static_cast<float>(high - low) / static_cast<float>(high);
+    return {value, saturation};
+}
+
+// The single-precision factors widened to double, as the weighting was tuned with.
+constexpr double kShareWeight = static_cast<double>(0.6f);
+constexpr double kClosenessWeight = static_cast<double>(1.2f);
+
+}  // namespace
+
 // ---- Octree ---------------------------------------------------------------------
 
 Octree::Octree() { reset(); }
@@ -66,6 +90,30 @@ void Octree::insert(Rgb color) {
             if (++parent.childCount == 2 && parent.reducible) branching_.push_back(index);
         }
         index = child;
+    }
+}
+
+void Octree::insert(Rgb color, std::uint32_t times) {
+    if (times == 0) return;
+    // Only the first of a run can create nodes or fold the tree; the others then
+    // follow the path it leaves, which ends at a leaf.
+    insert(color);
+    if (times > 1) addAlongPath(color, times - 1);
+}
+
+void Octree::addAlongPath(Rgb color, std::uint32_t times) {
+    std::int32_t index = 0;
+    for (;;) {
+        Node& node = nodes_[static_cast<std::size_t>(index)];
+        node.sumR += static_cast<std::uint64_t>(color.r) * times;
+        node.sumG += static_cast<std::uint64_t>(color.g) * times;
+        node.sumB += static_cast<std::uint64_t>(color.b) * times;
+        node.count += times;
+        if (node.isLeaf || node.level == 8) return;
+        const int shift = 7 - node.level;
+        const int childIndex = (((color.r >> shift) & 1) << 2) | (((color.g >> shift) & 1) << 1) | ((color.b >> shift) & 1);
+        index = node.child[childIndex];
+        if (index < 0) return;  // cannot happen after an insertion of the colour
     }
 }
 
@@ -125,33 +173,14 @@ void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
                      [](const PaletteEntry& a, const PaletteEntry& b) { return a.count < b.count; });
 }
 
-// ---- Palette choice -------------------------------------------------------------
-
-namespace {
-
-// Brightness (value) and saturation of HSV, in single precision.
-struct ValueSaturation {
-    float value;
-    float saturation;
-};
-
-ValueSaturation valueSaturation(std::int32_t r, std::int32_t g, std::int32_t b) {
-    const std::int32_t high = std::max({r, g, b});
-    const std::int32_t low = std::min({r, g, b});
-    const float value = static_cast<float>(high) / 255.0f;
-    const float saturation = high == 0 ? 0.0f : static_cast<float>(high - low) / static_cast<float>(high);
-    return {value, saturation};
-}
-
-// The single-precision factors widened to double, as the weighting was tuned with.
-constexpr double kShareWeight = static_cast<double>(0.6f);
-constexpr double kClosenessWeight = static_cast<double>(1.2f);
-
-}  // namespace
-
 Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight) {
     std::uint64_t total = 0;
     for (const PaletteEntry& entry : palette) total += entry.count;
+    return pickPaletteColor(palette, highlight, total);
+}
+
+Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight,
+                     std::uint64_t total) {
     float best = 0.0f;
     Rgb result{0, 0, 0};
     if (total == 0) return result;
@@ -182,6 +211,60 @@ Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightRe
     return result;
 }
 
+// ---- Picking straight from the tree ----------------------------------------------
+//
+// Only an entry with more than a tenth of the pixels can score more than its share
+// term, and the share term grows with the count. In palette order (count, then
+// creation) the winner, the last entry with the best score, is therefore either one
+// of those few entries or the last of all the others. So only those are scored, in
+// palette order, and the rest of the palette is never built or sorted.
+
+namespace {
+
+struct Candidate {
+    PaletteEntry entry;
+    std::size_t order;  // creation order, which breaks ties of count
+};
+
+}  // namespace
+
+Rgb Octree::pickColor(const HighlightReference& highlight) const {
+    std::uint64_t total = 0;
+    for (const Node& node : nodes_) {
+        if (node.isLeaf) total += node.count;
+    }
+    if (total == 0) return Rgb{0, 0, 0};
+    Candidate candidates[16];
+    std::size_t candidateCount = 0;
+    bool haveOther = false;
+    Candidate lastOther{};
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        const Node& node = nodes_[i];
+        if (!node.isLeaf || node.count == 0) continue;
+        const float share = static_cast<float>(node.count) / static_cast<float>(total);
+        const Candidate c{PaletteEntry{static_cast<std::int32_t>(node.sumR / node.count),
+                                       static_cast<std::int32_t>(node.sumG / node.count),
+                                       static_cast<std::int32_t>(node.sumB / node.count), node.count},
+                          i};
+        if (share > 0.1f && candidateCount < std::size(candidates)) {
+            candidates[candidateCount++] = c;
+        } else if (!haveOther || node.count >= lastOther.entry.count) {
+            lastOther = c;
+            haveOther = true;
+        }
+    }
+    if (haveOther) candidates[candidateCount++ % std::size(candidates)] = lastOther;
+    std::sort(candidates, candidates + candidateCount, [](const Candidate& a, const Candidate& b) {
+        return a.entry.count != b.entry.count ? a.entry.count < b.entry.count : a.order < b.order;
+    });
+    std::vector<PaletteEntry> palette;
+    palette.reserve(candidateCount);
+    for (std::size_t i = 0; i < candidateCount; ++i) palette.push_back(candidates[i].entry);
+    return pickPaletteColor(palette, highlight, total);
+}
+
+void Octree::reserveFor(std::size_t pixels) { nodes_.reserve(1 + 8 * pixels); }
+
 // ---- Areas ----------------------------------------------------------------------
 
 FocusPoint focusPoint(const CaptureArea& area, int centreX, int centreY) {
@@ -209,15 +292,25 @@ Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea
     const double rx = focus.x - xHigh;
     const double ry = focus.y - yHigh;
     const float radius = static_cast<float>(std::sqrt(rx * rx + ry * ry));
+    octree_.reserveFor(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
 
     float best = 0.0f;
     Rgb highlight{255, 255, 255};
+    // Runs of equal pixels in walking order go into the octree at once.
+    Rgb run{};
+    std::uint32_t runLength = 0;
     for (int y = area.y0; y < area.y1; ++y) {
         const Rgb* row = &grid.at(0, y);
         const bool rowInBox = yLow < y && y < yHigh;
         for (int x = area.x0; x < area.x1; ++x) {
             const Rgb pixel = row[x];
-            octree_.insert(pixel);
+            if (runLength > 0 && pixel == run) {
+                ++runLength;
+            } else {
+                octree_.insert(run, runLength);
+                run = pixel;
+                runLength = 1;
+            }
             if (!rowInBox || x <= xLow || x >= xHigh) continue;
             const auto [value, saturation] = valueSaturation(pixel.r, pixel.g, pixel.b);
             const double ddx = focus.x - x;
@@ -230,6 +323,7 @@ Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea
             }
         }
     }
+    octree_.insert(run, runLength);
     highlight_ = HighlightReference{highlight, kMaxColorDistance};
     return pickAndReset();
 }
@@ -241,8 +335,7 @@ Rgb AreaColorSelector::dominantAreaColor(const std::vector<Rgb>& pixels, Rgb hig
 }
 
 Rgb AreaColorSelector::pickAndReset() {
-    octree_.buildPalette(palette_);
-    const Rgb color = pickPaletteColor(palette_, highlight_);
+    const Rgb color = octree_.pickColor(highlight_);
     octree_.reset();
     return color;
 }

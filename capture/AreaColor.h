@@ -95,6 +95,8 @@ public:
 
     Octree();
     void insert(Rgb color);
+    // The same as `times` insertions of `color` in a row.
+    void insert(Rgb color, std::uint32_t times);
     // Back to a lone root; the pool keeps its memory for the next area.
     void reset();
     std::uint32_t leafCount() const { return leafCount_; }
@@ -103,6 +105,11 @@ public:
     // averages rounded down, sorted by count, smallest first; equal counts keep the
     // order in which their nodes were created.
     void buildPalette(std::vector<PaletteEntry>& palette) const;
+    // What `pickPaletteColor` picks from `buildPalette`, without building and sorting
+    // the whole palette (see there).
+    Rgb pickColor(const HighlightReference& highlight) const;
+    // Room for the nodes of `pixels` pixels, so the pool does not grow while they go in.
+    void reserveFor(std::size_t pixels);
 
 private:
     struct Node {
@@ -117,6 +124,8 @@ private:
         bool reducible = true;
     };
 
+    // Adds `times` pixels of `color` along the path that already leads it to a leaf.
+    void addAlongPath(Rgb color, std::uint32_t times);
     void fold();
     void clearReducible(std::int32_t index);
 
@@ -130,6 +139,9 @@ private:
 // The palette entry with the best score of share, vividness and closeness to the
 // highlight; among equal best scores the last one. An empty palette gives black.
 Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight);
+// The same with the palette total (the pixels of the whole palette) given.
+Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight,
+                     std::uint64_t total);
 
 struct FocusPoint {
     int x = 0;
@@ -158,7 +170,6 @@ private:
     Rgb pickAndReset();
 
     Octree octree_;
-    std::vector<PaletteEntry> palette_;
     HighlightReference highlight_;
 };
 

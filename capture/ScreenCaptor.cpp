@@ -1,6 +1,8 @@
 #include "ScreenCaptor.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <exception>
 #include <new>
 
@@ -49,8 +51,26 @@ std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vec
     AreaColorSelector selector;
     const int centreX = grid.width / 2;
     const int centreY = grid.height / 2;
+    // An area's colour depends on nothing but the grid and the area, and layouts
+    // share areas (on a 16:9 screen the full grid and the 16:9 layout are the same):
+    // each distinct area is coloured once.
+    std::unordered_map<std::uint64_t, std::size_t> done;
+    done.reserve(areas.size());
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const CaptureArea area = clipToGrid(areas[i], grid.width, grid.height);
+        // Clipped corners lie in 0..65535 for any grid of a real screen; larger
+        // grids are simply not looked up.
+        const bool keyed = grid.width < 65536 && grid.height < 65536;
+        const std::uint64_t key = (static_cast<std::uint64_t>(area.x0) << 48) |
+                                  (static_cast<std::uint64_t>(area.y0) << 32) |
+                                  (static_cast<std::uint64_t>(area.x1) << 16) | static_cast<std::uint64_t>(area.y1);
+        if (keyed) {
+            const auto [it, fresh] = done.try_emplace(key, i);
+            if (!fresh) {
+                std::copy_n(&values[3 * it->second], 3, &values[3 * i]);
+                continue;
+            }
+        }
         const Rgb color = selector.computeAreaColor(grid, area, centreX, centreY);
         values[3 * i] = color.r;
         values[3 * i + 1] = color.g;

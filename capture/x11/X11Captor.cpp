@@ -21,25 +21,25 @@ std::string displayName() {
 
 // Catches the X errors of the requests made while it lives instead of letting
 // Xlib's default handler end the process. Each thread uses its own connection, so
-// the error code is kept per thread.
+// the error code is kept per thread. Every request this captor sends is either
+// answered or followed by a sync inside a trap, so no error of an earlier request
+// can still be on its way when a trap starts.
 class XErrorTrap {
 public:
     explicit XErrorTrap(Display* display) : display_(display) {
-        XSync(display_, False);  // errors of earlier requests are not ours
         caught_ = 0;
         previous_ = XSetErrorHandler(&XErrorTrap::onError);
     }
-    ~XErrorTrap() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
+    ~XErrorTrap() { XSetErrorHandler(previous_); }
     XErrorTrap(const XErrorTrap&) = delete;
     XErrorTrap& operator=(const XErrorTrap&) = delete;
 
-    // Waits until the server has handled every request so far. Empty when none of
-    // them failed, else the error's text.
-    std::string check() {
-        XSync(display_, False);
+    // Empty when none of the requests so far failed, else the error's text. A request
+    // that has a reply has had its error handled once the reply is in; one without
+    // needs `sync` so that the server has handled it.
+    enum class Wait { ForReplies, Sync };
+    std::string check(Wait wait) {
+        if (wait == Wait::Sync) XSync(display_, False);
         if (caught_ == 0) return {};
         char text[256] = {};
         XGetErrorText(display_, caught_, text, sizeof text);
@@ -108,7 +108,7 @@ public:
 
         XErrorTrap trap(display);
         const bool sent = XShmAttach(display, &shared->info_) != 0;
-        const std::string failure = trap.check();
+        const std::string failure = trap.check(XErrorTrap::Wait::Sync);
         shared->removeSegment();  // the server has attached it (or never will)
         if (!sent || !failure.empty()) {
             error = "XShmAttach failed" + (failure.empty() ? std::string() : ": " + failure);
@@ -122,7 +122,7 @@ public:
         if (attached_) {
             XErrorTrap trap(display_);
             XShmDetach(display_, &info_);
-            trap.check();
+            trap.check(XErrorTrap::Wait::Sync);
         }
         if (info_.shmaddr != nullptr) shmdt(info_.shmaddr);
         removeSegment();
@@ -176,14 +176,14 @@ bool X11Captor::connect(std::string& error) {
         return false;
     }
     if (!options_.useSharedMemory || XShmQueryExtension(display_.get()) == False) sharedUnavailable_ = true;
+    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), StructureNotifyMask);
+    screenWidth_ = 0;
+    screenHeight_ = 0;
     return true;
 }
 
-bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
-    if (!connect(error)) return false;
+bool X11Captor::readScreenSize(std::string& error) {
     Display* display = display_.get();
-    // The size of the root window now, so that a change of resolution is followed.
-    Window root = DefaultRootWindow(display);
     Window rootReturn = 0;
     int x = 0;
     int y = 0;
@@ -191,29 +191,55 @@ bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
     unsigned height = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    {
-        XErrorTrap trap(display);
-        const Status status = XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
-        const std::string failure = trap.check();
-        if (status == 0 || !failure.empty() || width == 0 || height == 0) {
-            error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
-            return false;
+    XErrorTrap trap(display);
+    const Status status =
+        XGetGeometry(display, DefaultRootWindow(display), &rootReturn, &x, &y, &width, &height, &border, &depth);
+    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
+    if (status == 0 || !failure.empty() || width == 0 || height == 0 || width > 65535 || height > 65535) {
+        error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
+        return false;
+    }
+    screenWidth_ = static_cast<int>(width);
+    screenHeight_ = static_cast<int>(height);
+    return true;
+}
+
+void X11Captor::takeScreenChanges() {
+    Display* display = display_.get();
+    const Window root = DefaultRootWindow(display);
+    // Only what has already been read; this never waits for the server.
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == root && event.xconfigure.width > 0 &&
+            event.xconfigure.height > 0) {
+            screenWidth_ = event.xconfigure.width;
+            screenHeight_ = event.xconfigure.height;
         }
     }
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
+}
+
+bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
+    if (!connect(error)) return false;
+    takeScreenChanges();
+    if (screenWidth_ == 0 && !readScreenSize(error)) return false;
 
     const XImage* image = nullptr;
     usedSharedMemory_ = false;
     if (!sharedUnavailable_) {
         std::string sharedError;
-        if (grabShared(w, h, sharedError)) {
+        if (grabShared(screenWidth_, screenHeight_, sharedError)) {
             image = shared_->image();
             usedSharedMemory_ = true;
+        } else if (screenWidth_ == 0 && !readScreenSize(error)) {
+            return false;
         }
     }
     if (image == nullptr) {
-        if (!grabPlain(w, h, error)) return false;
+        if (!grabPlain(screenWidth_, screenHeight_, error)) {
+            screenWidth_ = 0;  // the screen may have shrunk: read its size anew
+            return false;
+        }
         image = plain_.get();
     }
     frame.scaled = false;
@@ -234,10 +260,11 @@ bool X11Captor::grabShared(int width, int height, std::string& error) {
     }
     XErrorTrap trap(display);
     const bool copied = XShmGetImage(display, DefaultRootWindow(display), shared_->image(), 0, 0, AllPlanes) != 0;
-    const std::string failure = trap.check();
+    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
     if (!copied || !failure.empty()) {
         error = "XShmGetImage failed" + (failure.empty() ? std::string() : ": " + failure);
-        shared_.reset();  // set up afresh next time
+        shared_.reset();  // set up afresh next time, at the size read anew
+        screenWidth_ = 0;
         return false;
     }
     return true;
@@ -249,7 +276,7 @@ bool X11Captor::grabPlain(int width, int height, std::string& error) {
     XErrorTrap trap(display);
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    const std::string failure = trap.check();
+    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
     plain_.reset(image);
     if (image == nullptr || !failure.empty()) {
         error = "XGetImage failed" + (failure.empty() ? std::string() : ": " + failure);

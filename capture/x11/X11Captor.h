@@ -53,6 +53,8 @@ private:
     };
 
     bool connect(std::string& error);
+    bool readScreenSize(std::string& error);
+    void takeScreenChanges();
     bool grabShared(int width, int height, std::string& error);
     bool grabPlain(int width, int height, std::string& error);
     bool describe(const _XImage& image, FrameView& view, std::string& error) const;
@@ -63,6 +65,10 @@ private:
     std::unique_ptr<SharedImage> shared_;
     std::unique_ptr<_XImage, ImageDestroyer> plain_;
     bool sharedUnavailable_ = false;
+    // The root window's size, read once and then followed through its structure
+    // events, which arrive with the replies of the grabs: no extra round trip.
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
     bool usedSharedMemory_ = false;
 };
 

@@ -216,10 +216,37 @@ TEST(Octree, GivesThePalettesOfThePlainQuantiser) {
                           std::tie(want[i].r, want[i].g, want[i].b, want[i].count))
                     << "entry " << i << ", mask " << mask << " run " << run;
             }
+            // Picking straight from the tree gives what the whole sorted palette gives.
+            for (Rgb h : {Rgb{255, 255, 255}, Rgb{static_cast<std::uint8_t>(random()), 0, 200}}) {
+                const HighlightReference highlight{h, kMaxColorDistance};
+                EXPECT_EQ(tree.pickColor(highlight), pickPaletteColor(want, highlight)) << "mask " << mask;
+            }
             tree.reset();
             EXPECT_EQ(tree.leafCount(), 0u);
             EXPECT_EQ(tree.nodeCount(), 1u);
         }
+    }
+}
+
+TEST(Octree, ARunGoesInAsItsPixelsOneByOne) {
+    std::mt19937 random(3);
+    for (int run = 0; run < 30; ++run) {
+        Octree single;
+        Octree runs;
+        for (int i = 0; i < 60; ++i) {
+            const Rgb c{static_cast<std::uint8_t>(random() & 0x13), static_cast<std::uint8_t>(random() & 0x31),
+                        static_cast<std::uint8_t>(random() & 0x07)};
+            const std::uint32_t times = 1 + random() % 4;
+            for (std::uint32_t t = 0; t < times; ++t) single.insert(c);
+            runs.insert(c, times);
+        }
+        std::vector<PaletteEntry> a;
+        std::vector<PaletteEntry> b;
+        single.buildPalette(a);
+        runs.buildPalette(b);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(std::tie(a[i].r, a[i].g, a[i].b, a[i].count), std::tie(b[i].r, b[i].g, b[i].b, b[i].count));
     }
 }
 
