@@ -131,7 +131,8 @@ void BM_ReduceOnly(benchmark::State& state) {
     const std::vector<std::int32_t> values = pixgrab::test::workerAreas(kWidth, kHeight, kScale);
     const std::vector<pixgrab::CaptureArea> areas =
         pixgrab::readCaptureAreas(values.data(), static_cast<std::int32_t>(values.size()));
-    for (auto _ : state) benchmark::DoNotOptimize(pixgrab::colorAreas(grid, areas));
+    pixgrab::AreaColorSelector selector;
+    for (auto _ : state) benchmark::DoNotOptimize(pixgrab::colorAreas(grid, areas, selector));
 }
 BENCHMARK(BM_ReduceOnly)->ArgName("gradients")->Arg(kFlat)->Arg(kGradients)->Unit(benchmark::kMicrosecond);
 

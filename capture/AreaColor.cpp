@@ -55,36 +55,44 @@ Octree::Octree() { reset(); }
 
 void Octree::reset() {
     nodes_.clear();
+    own_.clear();
     branching_.clear();
     nodes_.emplace_back();  // the root: level 0, reducible
+    own_.emplace_back();
     leafCount_ = 0;
 }
 
-void Octree::insert(Rgb color) {
+namespace {
+
+int childIndexOf(Rgb color, int level) {
+    const int shift = 7 - level;
+    return (((color.r >> shift) & 1) << 2) | (((color.g >> shift) & 1) << 1) | ((color.b >> shift) & 1);
+}
+
+}  // namespace
+
+std::int32_t Octree::walk(Rgb color) {
     std::int32_t index = 0;
     bool isNew = false;  // created by this insertion
     for (;;) {
         Node& node = nodes_[static_cast<std::size_t>(index)];
-        node.sumR += color.r;
-        node.sumG += color.g;
-        node.sumB += color.b;
-        ++node.count;
-        if (node.isLeaf) return;
+        if (node.isLeaf) return index;
         if (node.level == 8) {
             node.isLeaf = true;
             node.reducible = false;
             if (isNew && ++leafCount_ > kMaxLeaves) fold();
-            return;
+            return index;
         }
-        const int shift = 7 - node.level;
-        const int childIndex = (((color.r >> shift) & 1) << 2) | (((color.g >> shift) & 1) << 1) | ((color.b >> shift) & 1);
+        const int childIndex = childIndexOf(color, node.level);
         std::int32_t child = node.child[childIndex];
         isNew = child < 0;
         if (isNew) {
             const std::uint8_t level = static_cast<std::uint8_t>(node.level + 1);
             child = static_cast<std::int32_t>(nodes_.size());
             nodes_.emplace_back();  // invalidates `node`
+            own_.emplace_back();
             nodes_.back().level = level;
+            nodes_.back().parent = index;
             Node& parent = nodes_[static_cast<std::size_t>(index)];
             parent.child[childIndex] = child;
             if (++parent.childCount == 2 && parent.reducible) branching_.push_back(index);
@@ -93,28 +101,52 @@ void Octree::insert(Rgb color) {
     }
 }
 
-void Octree::insert(Rgb color, std::uint32_t times) {
-    if (times == 0) return;
-    // Only the first of a run can create nodes or fold the tree; the others then
-    // follow the path it leaves, which ends at a leaf.
-    insert(color);
-    if (times > 1) addAlongPath(color, times - 1);
-}
-
-void Octree::addAlongPath(Rgb color, std::uint32_t times) {
+std::int32_t Octree::find(Rgb color) const {
     std::int32_t index = 0;
     for (;;) {
-        Node& node = nodes_[static_cast<std::size_t>(index)];
-        node.sumR += static_cast<std::uint64_t>(color.r) * times;
-        node.sumG += static_cast<std::uint64_t>(color.g) * times;
-        node.sumB += static_cast<std::uint64_t>(color.b) * times;
-        node.count += times;
-        if (node.isLeaf || node.level == 8) return;
-        const int shift = 7 - node.level;
-        const int childIndex = (((color.r >> shift) & 1) << 2) | (((color.g >> shift) & 1) << 1) | ((color.b >> shift) & 1);
-        index = node.child[childIndex];
-        if (index < 0) return;  // cannot happen after an insertion of the colour
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
+        if (node.isLeaf || node.level == 8) return index;
+        const std::int32_t child = node.child[childIndexOf(color, node.level)];
+        if (child < 0) return index;
+        index = child;
     }
+}
+
+void Octree::insert(Rgb color) { insert(color, 1); }
+
+void Octree::insert(Rgb color, std::uint32_t times) {
+    if (times == 0) return;
+    // Only the first of a run can create nodes or fold the tree: the first pixel
+    // stops at the node it reaches after its own fold, the others at the node the
+    // tree then leads them to.
+    Totals* own = &own_[static_cast<std::size_t>(walk(color))];
+    own->count += 1;
+    own->sumR += color.r;
+    own->sumG += color.g;
+    own->sumB += color.b;
+    if (times == 1) return;
+    own = &own_[static_cast<std::size_t>(find(color))];
+    own->count += times - 1;
+    own->sumR += static_cast<std::uint64_t>(color.r) * (times - 1);
+    own->sumG += static_cast<std::uint64_t>(color.g) * (times - 1);
+    own->sumB += static_cast<std::uint64_t>(color.b) * (times - 1);
+}
+
+void Octree::addTotals() const {
+    totals_.assign(own_.begin(), own_.end());
+    // Children come after their parents in the pool.
+    for (std::size_t i = nodes_.size(); i-- > 1;) {
+        Totals& parent = totals_[static_cast<std::size_t>(nodes_[i].parent)];
+        parent.count += totals_[i].count;
+        parent.sumR += totals_[i].sumR;
+        parent.sumG += totals_[i].sumG;
+        parent.sumB += totals_[i].sumB;
+    }
+}
+
+PaletteEntry Octree::entryOf(const Totals& t) {
+    return PaletteEntry{static_cast<std::int32_t>(t.sumR / t.count), static_cast<std::int32_t>(t.sumG / t.count),
+                        static_cast<std::int32_t>(t.sumB / t.count), static_cast<std::uint32_t>(t.count)};
 }
 
 void Octree::fold() {
@@ -162,12 +194,11 @@ void Octree::clearReducible(std::int32_t index) {
 }
 
 void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
+    addTotals();
     palette.clear();
-    for (const Node& node : nodes_) {
-        if (!node.isLeaf || node.count == 0) continue;
-        palette.push_back(PaletteEntry{static_cast<std::int32_t>(node.sumR / node.count),
-                                       static_cast<std::int32_t>(node.sumG / node.count),
-                                       static_cast<std::int32_t>(node.sumB / node.count), node.count});
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
+        palette.push_back(entryOf(totals_[i]));
     }
     std::stable_sort(palette.begin(), palette.end(),
                      [](const PaletteEntry& a, const PaletteEntry& b) { return a.count < b.count; });
@@ -229,41 +260,43 @@ struct Candidate {
 }  // namespace
 
 Rgb Octree::pickColor(const HighlightReference& highlight) const {
+    addTotals();
     std::uint64_t total = 0;
-    for (const Node& node : nodes_) {
-        if (node.isLeaf) total += node.count;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].isLeaf) total += totals_[i].count;
     }
     if (total == 0) return Rgb{0, 0, 0};
-    Candidate candidates[16];
+    // At most nine entries can hold more than a tenth each, plus the last of the rest.
+    Candidate candidates[10];
     std::size_t candidateCount = 0;
     bool haveOther = false;
     Candidate lastOther{};
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Node& node = nodes_[i];
-        if (!node.isLeaf || node.count == 0) continue;
-        const float share = static_cast<float>(node.count) / static_cast<float>(total);
-        const Candidate c{PaletteEntry{static_cast<std::int32_t>(node.sumR / node.count),
-                                       static_cast<std::int32_t>(node.sumG / node.count),
-                                       static_cast<std::int32_t>(node.sumB / node.count), node.count},
-                          i};
-        if (share > 0.1f && candidateCount < std::size(candidates)) {
+        if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
+        const Candidate c{entryOf(totals_[i]), i};
+        const float share = static_cast<float>(c.entry.count) / static_cast<float>(total);
+        if (share > 0.1f && candidateCount < 9) {
             candidates[candidateCount++] = c;
-        } else if (!haveOther || node.count >= lastOther.entry.count) {
+        } else if (!haveOther || c.entry.count >= lastOther.entry.count) {
             lastOther = c;
             haveOther = true;
         }
     }
-    if (haveOther) candidates[candidateCount++ % std::size(candidates)] = lastOther;
-    std::sort(candidates, candidates + candidateCount, [](const Candidate& a, const Candidate& b) {
+    if (haveOther) candidates[candidateCount++] = lastOther;
+    // Palette order: by count, then creation (an insertion sort of at most ten).
+    auto before = [](const Candidate& a, const Candidate& b) {
         return a.entry.count != b.entry.count ? a.entry.count < b.entry.count : a.order < b.order;
-    });
+    };
+    for (std::size_t i = 1; i < candidateCount; ++i) {
+        for (std::size_t j = i; j > 0 && before(candidates[j], candidates[j - 1]); --j)
+            std::swap(candidates[j], candidates[j - 1]);
+    }
     std::vector<PaletteEntry> palette;
     palette.reserve(candidateCount);
     for (std::size_t i = 0; i < candidateCount; ++i) palette.push_back(candidates[i].entry);
     return pickPaletteColor(palette, highlight, total);
 }
 
-void Octree::reserveFor(std::size_t pixels) { nodes_.reserve(1 + 8 * pixels); }
 
 // ---- Areas ----------------------------------------------------------------------
 
@@ -292,7 +325,6 @@ Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea
     const double rx = focus.x - xHigh;
     const double ry = focus.y - yHigh;
     const float radius = static_cast<float>(std::sqrt(rx * rx + ry * ry));
-    octree_.reserveFor(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
 
     float best = 0.0f;
     Rgb highlight{255, 255, 255};

@@ -88,7 +88,9 @@ struct PaletteEntry {
 //
 // Nodes come from one pool that `reset` empties without giving memory back, and the
 // branching nodes are kept in a short list (never more than the live leaves), so a
-// fold does not rescan the tree.
+// fold does not rescan the tree. A pixel is only counted at the node where its walk
+// stops; what passed through a node is the sum over its subtree, added up once when
+// the palette is taken (a parent is always created before its children).
 class Octree {
 public:
     static constexpr std::uint32_t kMaxLeaves = 4;
@@ -108,32 +110,42 @@ public:
     // What `pickPaletteColor` picks from `buildPalette`, without building and sorting
     // the whole palette (see there).
     Rgb pickColor(const HighlightReference& highlight) const;
-    // Room for the nodes of `pixels` pixels, so the pool does not grow while they go in.
-    void reserveFor(std::size_t pixels);
 
 private:
+    // What the walk reads.
     struct Node {
-        std::uint64_t sumR = 0;
-        std::uint64_t sumG = 0;
-        std::uint64_t sumB = 0;
-        std::uint32_t count = 0;
         std::int32_t child[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         std::uint8_t level = 0;
         std::uint8_t childCount = 0;
         bool isLeaf = false;
         bool reducible = true;
+        std::int32_t parent = -1;
+    };
+    // What passed through a node: its own pixels and those of its subtree.
+    struct Totals {
+        std::uint64_t count = 0;
+        std::uint64_t sumR = 0;
+        std::uint64_t sumG = 0;
+        std::uint64_t sumB = 0;
     };
 
-    // Adds `times` pixels of `color` along the path that already leads it to a leaf.
-    void addAlongPath(Rgb color, std::uint32_t times);
+    // The node where the walk of `color` stops, creating nodes and folding on the way.
+    std::int32_t walk(Rgb color);
+    // The node where the walk of `color` stops in the tree as it is.
+    std::int32_t find(Rgb color) const;
+    void addTotals() const;
+    static PaletteEntry entryOf(const Totals& totals);
     void fold();
     void clearReducible(std::int32_t index);
 
     std::vector<Node> nodes_;
+    // Per node, the pixels whose walk stopped there.
+    std::vector<Totals> own_;
     // Reducible nodes with at least two children, in creation order.
     std::vector<std::int32_t> branching_;
     std::vector<std::int32_t> stack_;
     std::uint32_t leafCount_ = 0;
+    mutable std::vector<Totals> totals_;
 };
 
 // The palette entry with the best score of share, vividness and closeness to the

@@ -45,10 +45,15 @@ bool ScreenCaptor::captureFull(PixelGrid& grid, std::string& error) {
 }
 
 std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas) {
+    AreaColorSelector selector;
+    return colorAreas(grid, areas, selector);
+}
+
+std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas,
+                                           AreaColorSelector& selector) {
     // Room for one value even without areas, so that a successful call never
     // returns null.
     auto values = std::make_unique<std::int32_t[]>(std::max<std::size_t>(areas.size() * 3, 1));
-    AreaColorSelector selector;
     const int centreX = grid.width / 2;
     const int centreY = grid.height / 2;
     // An area's colour depends on nothing but the grid and the area, and layouts
@@ -95,10 +100,10 @@ std::int32_t* colorCall(ScreenCaptor& captor, AreaColorResult& result, float sca
     try {
         if (n < 0) return failed(result, areaCount, "negative area value count " + std::to_string(n));
         if (areas == nullptr && areaCount > 0) return failed(result, areaCount, "no area list");
-        PixelGrid grid;
+        PixelGrid& grid = captor.scratchGrid();
         std::string error;
         if (!captor.captureGrid(scale, grid, error)) return failed(result, areaCount, error);
-        result.replace(colorAreas(grid, readCaptureAreas(areas, n)), areaCount);
+        result.replace(colorAreas(grid, readCaptureAreas(areas, n), captor.scratchSelector()), areaCount);
         return result.data();
     } catch (const std::exception& e) {
         return failed(result, areaCount, e.what());

@@ -36,10 +36,21 @@ public:
     // the next grab brings it up again.
     virtual void release() {}
 
+    // Working memory of the colour calls made through this captor: the grid and the
+    // octree pool are reused so a call does not fault in fresh pages every time.
+    // Nothing in them carries over: the grid is overwritten and the octree emptied
+    // after every area.
+    PixelGrid& scratchGrid() { return grid_; }
+    AreaColorSelector& scratchSelector() { return selector_; }
+
 protected:
     // Grabs the screen. `scale` is in (0, 1]; a backend that shrinks by itself returns
     // an image already shrunk by it and sets `scaled`, the others ignore it.
     virtual bool grab(float scale, GrabbedFrame& frame, std::string& error) = 0;
+
+private:
+    PixelGrid grid_;
+    AreaColorSelector selector_;
 };
 
 // The result of the last colour call: three int32 (r, g, b) per area, owned by the
@@ -71,6 +82,8 @@ std::int32_t* colorCall(ScreenCaptor& captor, AreaColorResult& result, float sca
                         std::int32_t n);
 
 // Colours `areas` on `grid` into a new array of 3 int32 per area (never null).
+std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas,
+                                           AreaColorSelector& selector);
 std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas);
 
 }  // namespace pixgrab
