@@ -1,6 +1,7 @@
 #include "AreaColor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pixgrab {
@@ -64,14 +65,24 @@ void Octree::reset() {
 
 namespace {
 
-int childIndexOf(Rgb color, int level) {
-    const int shift = 7 - level;
-    return (((color.r >> shift) & 1) << 2) | (((color.g >> shift) & 1) << 1) | ((color.b >> shift) & 1);
-}
+// The child indices of a colour's whole walk in one word: the index at level L,
+// (bit 7 - L of r) x 4 + (bit 7 - L of g) x 2 + (bit 7 - L of b), sits at bits
+// 21 - 3L to 23 - 3L.
+constexpr std::array<std::uint32_t, 256> kSpread = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t v = 0; v < 256; ++v)
+        for (int bit = 0; bit < 8; ++bit) table[v] |= ((v >> bit) & 1u) << (3 * bit);
+    return table;
+}();
+
+std::uint32_t pathOf(Rgb color) { return (kSpread[color.r] << 2) | (kSpread[color.g] << 1) | kSpread[color.b]; }
+
+int childIndexAt(std::uint32_t path, int level) { return static_cast<int>((path >> (21 - 3 * level)) & 7u); }
 
 }  // namespace
 
 std::int32_t Octree::walk(Rgb color) {
+    const std::uint32_t path = pathOf(color);
     std::int32_t index = 0;
     bool isNew = false;  // created by this insertion
     for (;;) {
@@ -83,7 +94,7 @@ std::int32_t Octree::walk(Rgb color) {
             if (isNew && ++leafCount_ > kMaxLeaves) fold();
             return index;
         }
-        const int childIndex = childIndexOf(color, node.level);
+        const int childIndex = childIndexAt(path, node.level);
         std::int32_t child = node.child[childIndex];
         isNew = child < 0;
         if (isNew) {
@@ -102,11 +113,12 @@ std::int32_t Octree::walk(Rgb color) {
 }
 
 std::int32_t Octree::find(Rgb color) const {
+    const std::uint32_t path = pathOf(color);
     std::int32_t index = 0;
     for (;;) {
         const Node& node = nodes_[static_cast<std::size_t>(index)];
         if (node.isLeaf || node.level == 8) return index;
-        const std::int32_t child = node.child[childIndexOf(color, node.level)];
+        const std::int32_t child = node.child[childIndexAt(path, node.level)];
         if (child < 0) return index;
         index = child;
     }

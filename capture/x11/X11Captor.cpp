@@ -176,7 +176,16 @@ bool X11Captor::connect(std::string& error) {
         return false;
     }
     if (!options_.useSharedMemory || XShmQueryExtension(display_.get()) == False) sharedUnavailable_ = true;
-    XSelectInput(display_.get(), DefaultRootWindow(display_.get()), StructureNotifyMask);
+    {
+        XErrorTrap trap(display_.get());
+        XSelectInput(display_.get(), DefaultRootWindow(display_.get()), StructureNotifyMask);
+        const std::string failure = trap.check(XErrorTrap::Wait::Sync);
+        if (!failure.empty()) {
+            error = "cannot follow the size of the root window: " + failure;
+            display_.reset();
+            return false;
+        }
+    }
     screenWidth_ = 0;
     screenHeight_ = 0;
     return true;
