@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 #include <exception>
-#include <new>
+#include <unordered_map>
 
 namespace pixgrab {
 
@@ -61,11 +60,11 @@ std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vec
     // each distinct area is coloured once.
     std::unordered_map<std::uint64_t, std::size_t> done;
     done.reserve(areas.size());
+    // Clipped corners lie in 0..65535 for any grid of a real screen; larger grids
+    // are simply not looked up.
+    const bool keyed = grid.width < 65536 && grid.height < 65536;
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const CaptureArea area = clipToGrid(areas[i], grid.width, grid.height);
-        // Clipped corners lie in 0..65535 for any grid of a real screen; larger
-        // grids are simply not looked up.
-        const bool keyed = grid.width < 65536 && grid.height < 65536;
         const std::uint64_t key = (static_cast<std::uint64_t>(area.x0) << 48) |
                                   (static_cast<std::uint64_t>(area.y0) << 32) |
                                   (static_cast<std::uint64_t>(area.x1) << 16) | static_cast<std::uint64_t>(area.y1);

@@ -149,7 +149,12 @@ TEST_F(X11Capture, EachWorkerAreaGetsTheColourPaintedUnderIt) {
         const int midY = (a[1] + a[3]) / 2 * 10;
         EXPECT_EQ(colors[i], expectedAt(midX, midY)) << "area " << i << ": " << a[0] << "," << a[1] << "," << a[2]
                                                      << "," << a[3];
+        // On a 16:9 screen the 16:9 layout is the full grid again.
+        EXPECT_EQ(colors[32 + i], colors[i]) << "area " << i;
     }
+    // The 4:3 layout's left band lies in the red and blue quadrants.
+    EXPECT_EQ(colors[96 + 22], kRed);
+    EXPECT_EQ(colors[96 + 27], kBlue);
 }
 
 TEST_F(X11Capture, AreasAreInPixelsOfTheShrunkImage) {
