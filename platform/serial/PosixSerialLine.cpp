@@ -13,23 +13,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "posix/FileDescriptor.h"
+
 namespace luxa::serial {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void throwOpenFailed(int error) {
     throw SerialError("Open port failed, error is " + std::to_string(error));

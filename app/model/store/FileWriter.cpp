@@ -11,6 +11,8 @@
 
 #include "model/ErrorLog.h"
 
+#include "posix/FileDescriptor.h"
+
 namespace luxa::model {
 namespace {
 
@@ -32,25 +34,6 @@ bool writeAll(int fd, std::string_view data) {
     }
     return true;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
