@@ -124,7 +124,9 @@ TEST_F(EffectsTest, KeyEffectEndsOnTheFirstTickAfterItsDuration) {
 
     clock.advance(128ms);
     EXPECT_TRUE(listener->frames.empty()) << "the first tick comes one interval after the start";
-    clock.advance(129ms * 6 - 128ms + 128ms);  // up to 6 * 129 = 774 ms (+128)
+    clock.advance(774ms - 128ms);  // the sixth tick, at 6 x 129 ms
+    EXPECT_EQ(listener->frames.size(), 6u);
+    clock.advance(128ms);
     EXPECT_EQ(listener->frames.size(), 6u);
     EXPECT_TRUE(effect->isAction);
 
