@@ -41,7 +41,17 @@ void ColorFrameSender::onColorRequest(ColorSendRequest request) {
 }
 
 void ColorFrameSender::onExtraCommand(const ExtraSendCommand& command) {
-    if (link_.productList() != nullptr) routeExtraCommand(command);
+    const model::ProductList* products = link_.productList();
+    if (products == nullptr) return;
+    indexProducts(*products);
+    routeExtraCommand(command);
+}
+
+void ColorFrameSender::indexProducts(const model::ProductList& products) {
+    identities_.clear();
+    for (const auto& product : products) {
+        if (product) identities_.emplace_back(product->getIdentityID(), product);
+    }
 }
 
 void ColorFrameSender::routeExtraCommand(const ExtraSendCommand& command) {
@@ -61,10 +71,8 @@ void ColorFrameSender::routeExtraCommand(const ExtraSendCommand& command) {
 }
 
 std::shared_ptr<model::ProductModel> ColorFrameSender::findProductByIdentity(const std::string& identity) const {
-    const model::ProductList* products = link_.productList();
-    if (products == nullptr) return nullptr;
-    for (const auto& product : *products) {
-        if (product && product->getIdentityID() == identity) return product;
+    for (const auto& [id, product] : identities_) {
+        if (id == identity) return product;
     }
     return nullptr;
 }
@@ -74,7 +82,7 @@ bool ColorFrameSender::allOffHeld() const {
     return request != nullptr && request->selection.allOff;
 }
 
-void ColorFrameSender::refreshTargetIds(const model::ProductList& products) {
+void ColorFrameSender::refreshTargetIds() {
     const bool keepGroup = linked_ || allOffHeld();
     std::vector<std::string> kept;
     kept.reserve(targetIds_.size());
@@ -83,8 +91,7 @@ void ColorFrameSender::refreshTargetIds(const model::ProductList& products) {
         if (id == model::kLinkedGroupId) {
             keep = keepGroup;
         } else if (!linked_) {
-            keep = std::any_of(products.begin(), products.end(),
-                               [&](const auto& product) { return product && product->getIdentityID() == id; });
+            keep = findProductByIdentity(id) != nullptr;
         }
         if (keep) kept.push_back(id);
     }
@@ -94,7 +101,8 @@ void ColorFrameSender::refreshTargetIds(const model::ProductList& products) {
 void ColorFrameSender::senderTick(bool isPause) {
     const model::ProductList* products = link_.productList();
     if (products == nullptr || products->empty()) return;
-    refreshTargetIds(*products);
+    indexProducts(*products);
+    refreshTargetIds();
     // A failing device must not keep the others from their frames.
     auto guardedSend = [&](const std::string& id) {
         try {

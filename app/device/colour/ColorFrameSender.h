@@ -91,7 +91,9 @@ private:
         bool reallySent() const { return queued > 0 && refused == 0; }
     };
 
-    void refreshTargetIds(const model::ProductList& products);
+    // Identities of the product list, built once per tick or command.
+    void indexProducts(const model::ProductList& products);
+    void refreshTargetIds();
     bool allOffHeld() const;
     void sendLatestFor(const std::string& deviceId, bool isPause);
     Tally sendBySendType(const ColorSendRequest& request);
@@ -108,6 +110,7 @@ private:
     std::map<std::string, ColorSendRequest, std::less<>> lastSent_;
     std::map<std::string, int, std::less<>> repeatCounts_;
     bool linked_ = false;
+    std::vector<std::pair<std::string, std::shared_ptr<model::ProductModel>>> identities_;
 };
 
 }  // namespace luxa::device

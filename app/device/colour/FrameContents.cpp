@@ -154,12 +154,12 @@ ColorList resampleToCount(const ColorList& list, int count) {
 
 RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& request, double redGain, double greenGain,
                                   double blueGain) {
-    const double incomingValue = color.toHsv().value;
+    const double incomingValue = hsvValue(color);
     setRgb(color, gainedChannel(color.r, redGain), gainedChannel(color.g, greenGain), gainedChannel(color.b, blueGain));
     if (request.saturationBoost) {
-        const model::Hsv hsv = color.toHsv();
-        if (hsv.saturation >= 0.0 && hsv.saturation < 1.0 && hsv.value > kDarkValue) {
-            setSaturation(color, std::pow(hsv.saturation, 0.35));
+        const SaturationValue sv = hsvSaturationValue(color);
+        if (sv.saturation >= 0.0 && sv.saturation < 1.0 && sv.value > kDarkValue) {
+            setSaturation(color, std::pow(sv.saturation, 0.35));
         }
     }
     color.setBrightness(incomingValue);

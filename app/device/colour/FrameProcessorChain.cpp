@@ -20,10 +20,14 @@ void forEachSideColor(ColorSendRequest& request, Fn&& fn) {
 void DarkCutoffProcessor::apply(model::RgbColor& color) {
     const model::Hsv hsv = color.toHsv();
     if (hsv.value < kCutoffValue) {
-        setSaturation(color, 0.0);
-        color.setBrightness(0.0);
+        // Saturation 0, then brightness 0: black, whatever the hue snap does after.
+        color = model::RgbColor{};
+        return;
     }
-    if (hsv.hue >= kRedSnapFrom || hsv.hue <= kRedSnapTo) color.setHue(0.0);
+    // A colour already at hue 0 would come back unchanged.
+    if ((hsv.hue >= kRedSnapFrom || hsv.hue <= kRedSnapTo) && hsv.hue != 0.0) {
+        color = model::RgbColor::fromHsv(0.0, hsv.saturation, hsv.value);
+    }
 }
 
 void DarkCutoffProcessor::process(ColorSendRequest& request) {
@@ -65,7 +69,11 @@ double BrightnessCurveProcessor::curve(double value) {
 }
 
 void BrightnessCurveProcessor::process(ColorSendRequest& request) {
-    forEachSideColor(request, [](model::RgbColor& color) { color.setBrightness(curve(color.toHsv().value)); });
+    forEachSideColor(request, [](model::RgbColor& color) {
+        // setBrightness(curve(v)) without reading the colour's HSV twice.
+        const model::Hsv hsv = color.toHsv();
+        color = model::RgbColor::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
+    });
 }
 
 FrameProcessorChain::FrameProcessorChain() {
