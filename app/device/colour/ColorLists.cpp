@@ -1,4 +1,5 @@
 #include "device/colour/ColorLists.h"
+#include "device/colour/FastHsv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +85,22 @@ model::RgbColor& setRgb(model::RgbColor& color, int r, int g, int b) {
 
 model::RgbColor& setSaturation(model::RgbColor& color, double x) {
     const double saturation = std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0);
-    const model::Hsv hsv = color.toHsv();
-    color = model::RgbColor::fromHsv(hsv.hue, saturation, hsv.value);
+    const model::Hsv hsv = fasthsv::toHsv(color);
+    color = fasthsv::fromHsv(hsv.hue, saturation, hsv.value);
     return color;
+}
+
+double hsvValue(const model::RgbColor& color) {
+    return static_cast<double>(std::max({color.r & 0xFF, color.g & 0xFF, color.b & 0xFF})) / 255.0;
+}
+
+SaturationValue hsvSaturationValue(const model::RgbColor& color) {
+    const double red = static_cast<double>(color.r & 0xFF) / 255.0;
+    const double green = static_cast<double>(color.g & 0xFF) / 255.0;
+    const double blue = static_cast<double>(color.b & 0xFF) / 255.0;
+    const double maxc = std::max({red, green, blue});
+    const double minc = std::min({red, green, blue});
+    return SaturationValue{maxc == 0.0 ? 0.0 : (maxc - minc) / maxc, maxc};
 }
 
 bool sameColorList(const ColorList& a, const ColorList& b) {
