@@ -1,0 +1,116 @@
+#include "device/WorkerThread.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace luxa::device {
+namespace {
+
+const bool* controlValue(const WorkerMessage& message, const char* name) {
+    if (message.kind != MessageKind::control || message.name != name) return nullptr;
+    return std::get_if<bool>(&message.payload);
+}
+
+}  // namespace
+
+WorkerThread::WorkerThread(std::string threadName) : threadName_(std::move(threadName)) {
+    addHandler(kKillMessage, [](WorkerThread& self, const WorkerMessage& message) {
+        const bool* value = controlValue(message, kKillMessage);
+        if (value != nullptr && *value) self.killSelf();
+    });
+    addHandler(kPauseMessage, [](WorkerThread& self, const WorkerMessage& message) {
+        if (const bool* value = controlValue(message, kPauseMessage)) self.setPaused(*value);
+    });
+    addHandler(kMainSendMessage, [](WorkerThread& self, const WorkerMessage& message) {
+        if (message.kind == MessageKind::data && message.name == kMainSendMessage) {
+            self.dispatchMainData(message.payload);
+        }
+    });
+}
+
+std::vector<std::string> WorkerThread::handlerNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : handlers_) names.push_back(name);
+    return names;
+}
+
+void WorkerThread::addHandler(std::string name, Handler handler) {
+    for (auto& entry : handlers_) {
+        if (entry.first == name) {
+            entry.second = std::move(handler);
+            return;
+        }
+    }
+    handlers_.emplace_back(std::move(name), std::move(handler));
+}
+
+bool WorkerThread::markSpawned(MessagePort mainPort) {
+    if (started_) return false;
+    started_ = true;
+    mainPort_ = std::move(mainPort);
+    return true;
+}
+
+void WorkerThread::runWorker(WorkerEnvironment environment, MessagePort ownPort) {
+    environment_ = std::move(environment);
+    mainPort_.send(WorkerMessage::raw(std::move(ownPort)));
+    startTask(mainPort_);
+}
+
+void WorkerThread::startTask(const MessagePort&) {
+    taskTimer_ = scheduler().every(Millis(intervalMs_), [this] {
+        if (!started_) {
+            scheduler().cancel(taskTimer_);
+            return;
+        }
+        onTick();
+    });
+}
+
+void WorkerThread::handleMessage(const WorkerMessage& message) {
+    for (std::size_t i = 0; i < handlers_.size() && started_; ++i) {
+        const Handler handler = handlers_[i].second;  // a handler may add or replace handlers
+        try {
+            handler(*this, message);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: handler %s failed: %s\n", threadName_.c_str(), handlers_[i].first.c_str(), e.what());
+        } catch (...) {
+            std::fprintf(stderr, "%s: handler %s failed\n", threadName_.c_str(), handlers_[i].first.c_str());
+        }
+    }
+}
+
+void WorkerThread::sendToMain(WorkerPayload payload) const {
+    WorkerMessage message = WorkerMessage::raw(std::move(payload));
+    message.name = threadName_;
+    mainPort_.send(std::move(message));
+}
+
+void WorkerThread::killSelf() {
+    isPause_ = true;
+    started_ = false;
+    try {
+        onStop();
+    } catch (...) {
+        std::fprintf(stderr, "%s: stopping failed\n", threadName_.c_str());
+    }
+    if (environment_.scheduler != nullptr) environment_.scheduler->cancel(taskTimer_);
+    taskTimer_ = kNoTimer;
+    if (environment_.endThread) environment_.endThread();
+}
+
+void WorkerThread::setPaused(bool value) {
+    if (value == isPause_) return;
+    isPause_ = value;
+    if (value) {
+        onPause();
+    } else {
+        onResume();
+    }
+}
+
+void WorkerThread::dispatchMainData(const WorkerPayload& payload) {
+    if (!isPause_) onMainData(payload);
+}
+
+}  // namespace luxa::device
