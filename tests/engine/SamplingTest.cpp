@@ -229,10 +229,12 @@ TEST_F(SamplerTest, ReadsExactlyThreeValuesPerWholeArea) {
 }
 
 TEST_F(SamplerTest, EmptyAreaListAndFailedCapturesGiveNoColours) {
-    EXPECT_TRUE(sampler.captureTick().empty());
-    sampler.onAreaList(buildAllCaptureAreas(1920, 1080, 0.1));
     lib->failCapture = true;
+    sampler.onAreaList(buildAllCaptureAreas(1920, 1080, 0.1));
     EXPECT_TRUE(sampler.captureTick().empty()) << "null before the first success";
+    lib->failCapture = false;
+    sampler.onAreaList({});
+    EXPECT_TRUE(sampler.captureTick().empty());
     EXPECT_EQ(lib->mallocCalls, lib->freeCalls);
 }
 
