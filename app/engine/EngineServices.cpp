@@ -2,7 +2,7 @@
 
 namespace luxa::engine {
 
-void EffectControl::stopModeEffects(model::ModeAttribute& attribute) {
+void RunningEffects::stopModeEffects(model::ModeAttribute& attribute) {
     if (attribute.gameSettings.keyEffect) stop(*attribute.gameSettings.keyEffect);
     if (attribute.sceneEffect) stop(*attribute.sceneEffect);
     if (attribute.musicEffect) stop(*attribute.musicEffect);

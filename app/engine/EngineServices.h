@@ -59,9 +59,9 @@ public:
 };
 
 // The running timed effects (key, music and scene effects).
-class EffectControl {
+class RunningEffects {
 public:
-    virtual ~EffectControl() = default;
+    virtual ~RunningEffects() = default;
     virtual void stop(BaseEffect& effect) = 0;
     // A key effect that is running and has not finished.
     virtual bool isRunning(const BaseEffect& effect) const = 0;
@@ -84,7 +84,7 @@ struct EngineServices {
     model::ConfigStores* stores = nullptr;
     WorkerControl* workers = nullptr;
     DeviceOutput* device = nullptr;
-    EffectControl* effects = nullptr;
+    RunningEffects* effects = nullptr;
     // The areas of all four layouts for the screen as it is now (512 ints).
     std::function<std::vector<int>()> captureAreas;
 };

@@ -38,28 +38,6 @@ model::SideColorSet FakeDeviceOutput::buildSideColorSet(const std::string& ident
     return sides;
 }
 
-std::shared_ptr<BaseEffect> FakeEffectControl::make(const std::string& name) {
-    auto effect = std::make_shared<FakeEffect>();
-    effect->name = name;
-    owned_.push_back(effect);
-    // The engine only passes effects around; the address stands for the effect.
-    return std::shared_ptr<BaseEffect>(effect, reinterpret_cast<BaseEffect*>(effect.get()));
-}
-
-void FakeEffectControl::stop(BaseEffect& effect) {
-    auto& fake = *reinterpret_cast<FakeEffect*>(&effect);
-    fake.running = false;
-    calls.push_back("stop " + fake.name);
-}
-
-bool FakeEffectControl::isRunning(const BaseEffect& effect) const {
-    return reinterpret_cast<const FakeEffect*>(&effect)->running;
-}
-
-void FakeEffectControl::setMusicLevel(BaseEffect& effect, double level) {
-    reinterpret_cast<FakeEffect*>(&effect)->musicLevel = level;
-}
-
 EngineFixture::EngineFixture()
     : stores(model::ConfigFolders{dir / "user", dir / "assets"}) {
     std::filesystem::create_directories(dir / "user");

@@ -11,6 +11,7 @@
 
 #include "FakeScheduler.h"
 #include "TempDir.h"
+#include "engine/EngineAdapters.h"
 #include "engine/EngineServices.h"
 #include "engine/controllers/ModeControllerRegistry.h"
 #include "model/ConfigStores.h"
@@ -88,22 +89,23 @@ private:
     model::ProductManager& products_;
 };
 
-// Effects are opaque to the engine; these stand-ins are told apart by address.
-struct FakeEffect {
-    std::string name;
-    bool running = true;
-    double musicLevel = 0.0;
-};
-
-class FakeEffectControl final : public EffectControl {
+// Steers real effect objects (never configured, so they never tick) and logs
+// every call.
+class FakeRunningEffects final : public RunningEffects {
 public:
-    // A running stand-in effect, stored in `all` under its name.
-    std::shared_ptr<BaseEffect> make(const std::string& name);
-    FakeEffect& of(const std::shared_ptr<BaseEffect>& effect) { return *reinterpret_cast<FakeEffect*>(effect.get()); }
+    explicit FakeRunningEffects(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-    void stop(BaseEffect& effect) override;
-    bool isRunning(const BaseEffect& effect) const override;
-    void setMusicLevel(BaseEffect& effect, double level) override;
+    // Effects in action, named for the log.
+    std::shared_ptr<KeyMouseLightEffect> makeKey(const std::string& name) { return make<KeyMouseLightEffect>(name); }
+    std::shared_ptr<MusicLightEffect> makeMusic(const std::string& name) { return make<MusicLightEffect>(name); }
+    std::shared_ptr<SceneLightEffect> makeScene(const std::string& name) { return make<SceneLightEffect>(name); }
+
+    void stop(BaseEffect& effect) override {
+        effect.stop();
+        calls.push_back("stop " + names_[&effect]);
+    }
+    bool isRunning(const BaseEffect& effect) const override { return EffectsBridge::effectRuns(effect); }
+    void setMusicLevel(BaseEffect& effect, double level) override { bridge_.setMusicLevel(effect, level); }
     void stopCurrentEffects() override { calls.push_back("stopCurrentEffects"); }
     void resumeMusicEffects() override { calls.push_back("resumeMusicEffects"); }
     void resumeSceneEffects() override { calls.push_back("resumeSceneEffects"); }
@@ -111,7 +113,19 @@ public:
     std::vector<std::string> calls;
 
 private:
-    std::vector<std::shared_ptr<FakeEffect>> owned_;
+    template <class E>
+    std::shared_ptr<E> make(const std::string& name) {
+        auto effect = std::make_shared<E>(scheduler_, nullptr);
+        effect->isAction = true;
+        names_[effect.get()] = name;
+        return effect;
+    }
+
+    Scheduler& scheduler_;
+    model::DeviceSelectionState noSelection_;
+    model::ProductManager noProducts_{noSelection_};
+    EffectsBridge bridge_{noProducts_};
+    std::map<const BaseEffect*, std::string> names_;
 };
 
 class EngineFixture : public testing::Test {
@@ -131,7 +145,7 @@ protected:
     model::ConfigStores stores;
     FakeWorkerControl workers{clock};
     FakeDeviceOutput device{products};
-    FakeEffectControl effects;
+    FakeRunningEffects effects{clock};
     EngineServices services;
 
 private:

@@ -115,7 +115,7 @@ TEST_F(RouterTest, GameModeSwapsScreenColoursForKeyEffectFramesWhileOneRuns) {
     auto b = addProduct("B", "GAME");
     a->modeAttribute.gameSettings.brightness = 0.5;
     a->modeAttribute.gameSettings.musicSync = true;
-    a->modeAttribute.gameSettings.keyEffect = effects.make("keyA");
+    a->modeAttribute.gameSettings.keyEffect = effects.makeKey("keyA");
     registry();
 
     sendScreen();
@@ -134,7 +134,8 @@ TEST_F(RouterTest, GameModeSwapsScreenColoursForKeyEffectFramesWhileOneRuns) {
     EXPECT_EQ(frame.top[0], (RgbColor{200, 100, 50})) << "the effect's own lists are not changed";
     EXPECT_EQ(registry().synController().beat().counter, -1) << "key frames do not move the beat";
 
-    effects.of(a->modeAttribute.gameSettings.keyEffect).running = false;
+    auto* key = static_cast<KeyMouseLightEffect*>(a->modeAttribute.gameSettings.keyEffect.get());
+    key->isFinished = true;  // the stopping tick still hands its frame on
     device.requests.clear();
     registry().gameController().onKeyEffectFrame(frame);
     EXPECT_TRUE(device.requests.empty()) << "the last frame of a finished effect is dropped";
@@ -303,18 +304,20 @@ TEST_F(RouterTest, WithoutMusicSyncTheBeatNeitherMovesNorChangesColours) {
 TEST_F(RouterTest, MusicLevelsReachTheMusicEffects) {
     auto a = addProduct("A", "MUSIC");
     auto b = addProduct("B", "SYNC");
-    a->modeAttribute.musicEffect = effects.make("musicA");
+    auto musicA = effects.makeMusic("musicA");
+    a->modeAttribute.musicEffect = musicA;
     registry();
     workers.deliver(kAudioWorkerName, 1234);
-    EXPECT_DOUBLE_EQ(effects.of(a->modeAttribute.musicEffect).musicLevel, 1234.0);
+    EXPECT_DOUBLE_EQ(musicA->musicLevel, 1234.0);
 
     auto& group = link();
-    group.modeAttribute.musicEffect = effects.make("musicGroup");
+    auto musicGroup = effects.makeMusic("musicGroup");
+    group.modeAttribute.musicEffect = musicGroup;
     workers.deliver(kAudioWorkerName, 77);
-    EXPECT_DOUBLE_EQ(effects.of(group.modeAttribute.musicEffect).musicLevel, 77.0);
-    EXPECT_DOUBLE_EQ(effects.of(a->modeAttribute.musicEffect).musicLevel, 1234.0) << "linked: only the group's";
+    EXPECT_DOUBLE_EQ(musicGroup->musicLevel, 77.0);
+    EXPECT_DOUBLE_EQ(musicA->musicLevel, 1234.0) << "linked: only the group's";
     workers.deliver(kAudioWorkerName, 1.5);  // not an integer
-    EXPECT_DOUBLE_EQ(effects.of(group.modeAttribute.musicEffect).musicLevel, 77.0);
+    EXPECT_DOUBLE_EQ(musicGroup->musicLevel, 77.0);
 }
 
 }  // namespace

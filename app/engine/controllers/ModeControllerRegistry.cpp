@@ -68,7 +68,7 @@ void ModeControllerRegistry::syncLinkMode() {
     const bool linked = products.selection().isLinkage;
     if (linked == linkedCopy_) return;
     linkedCopy_ = linked;
-    EffectControl& effects = *services_.effects;
+    RunningEffects& effects = *services_.effects;
     if (!linked) {
         if (products.linkedGroup) effects.stopModeEffects(products.linkedGroup->modeAttribute);
         for (const auto& [name, controller] : controllers_) {
