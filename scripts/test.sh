@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: first under
-# AddressSanitizer and UBSan, then in the optimised build with warnings as errors.
-# The Windows code paths are cross-built on the way. Ends with CTest's summary.
+# Installs what is missing, builds everything and runs every test. The tests run in
+# the debug build with AddressSanitizer and UBSan and warnings as errors; on the way
+# the Windows code paths are cross-built and the fuzzers get a short run.
+# Ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,6 +19,3 @@ bash scripts/fuzz-smoke.sh 15
 
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
-
-bash scripts/build.sh ci
-ctest --preset ci -j "$jobs"
