@@ -89,6 +89,19 @@ model::RgbColor& setSaturation(model::RgbColor& color, double x) {
     return color;
 }
 
+double hsvValue(const model::RgbColor& color) {
+    return static_cast<double>(std::max({color.r & 0xFF, color.g & 0xFF, color.b & 0xFF})) / 255.0;
+}
+
+SaturationValue hsvSaturationValue(const model::RgbColor& color) {
+    const double red = static_cast<double>(color.r & 0xFF) / 255.0;
+    const double green = static_cast<double>(color.g & 0xFF) / 255.0;
+    const double blue = static_cast<double>(color.b & 0xFF) / 255.0;
+    const double maxc = std::max({red, green, blue});
+    const double minc = std::min({red, green, blue});
+    return SaturationValue{maxc == 0.0 ? 0.0 : (maxc - minc) / maxc, maxc};
+}
+
 bool sameColorList(const ColorList& a, const ColorList& b) {
     return a == b;
 }

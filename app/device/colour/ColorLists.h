@@ -62,6 +62,15 @@ model::RgbColor& setRgb(model::RgbColor& color, int r, int g, int b);
 // HSV saturation set to x (clamped to 0..1), keeping hue and value.
 model::RgbColor& setSaturation(model::RgbColor& color, double x);
 
+// The HSV value and saturation exactly as RgbColor::toHsv computes them, without
+// the hue (the hot paths of the colour chain need only these).
+double hsvValue(const model::RgbColor& color);
+struct SaturationValue {
+    double saturation = 0.0;
+    double value = 0.0;
+};
+SaturationValue hsvSaturationValue(const model::RgbColor& color);
+
 // Pairwise equal channels, same length.
 bool sameColorList(const ColorList& a, const ColorList& b);
 

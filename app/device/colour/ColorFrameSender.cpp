@@ -1,0 +1,246 @@
+#include "device/colour/ColorFrameSender.h"
+
+#include <algorithm>
+
+#include "model/ErrorLog.h"
+#include "model/LinkedGroup.h"
+
+namespace luxa::device {
+namespace {
+
+bool typeAllowed(const std::vector<int>* filter, int type) {
+    return filter == nullptr || filter->empty() || std::find(filter->begin(), filter->end(), type) != filter->end();
+}
+
+}  // namespace
+
+void ColorFrameSender::Tally::add(FrameOutcome outcome) {
+    if (outcome == FrameOutcome::queued) ++queued;
+    if (outcome == FrameOutcome::refused) ++refused;
+}
+
+ColorFrameSender::ColorFrameSender(SenderLink& link, model::KeyedThrottle& throttle)
+    : link_(link), throttle_(throttle) {}
+
+void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
+    if (const auto* request = std::get_if<ColorSendRequest>(&payload)) {
+        onColorRequest(*request);
+    } else if (const auto* command = std::get_if<ExtraSendCommand>(&payload)) {
+        onExtraCommand(*command);
+    }
+}
+
+void ColorFrameSender::onColorRequest(ColorSendRequest request) {
+    if (!request.sides) return;
+    linked_ = request.selection.isLinkage;
+    std::string id = request.sides->bindProductId;
+    chain_.putLatest(std::move(request));
+    if (id != model::kNoDeviceId && std::find(targetIds_.begin(), targetIds_.end(), id) == targetIds_.end()) {
+        targetIds_.push_back(std::move(id));
+    }
+}
+
+void ColorFrameSender::onExtraCommand(const ExtraSendCommand& command) {
+    const model::ProductList* products = link_.productList();
+    if (products == nullptr) return;
+    indexProducts(*products);
+    routeExtraCommand(command);
+}
+
+void ColorFrameSender::indexProducts(const model::ProductList& products) {
+    identities_.clear();
+    for (const auto& product : products) {
+        if (product) identities_.emplace_back(product->getIdentityID(), product);
+    }
+}
+
+void ColorFrameSender::routeExtraCommand(const ExtraSendCommand& command) {
+    if (command.selection && command.selection->isLinkage) {
+        const bool firstManagerOnly = command.command == ExtraSendCommandEnum::wirelessManagerScan ||
+                                      command.command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex;
+        // A copy: the command handling may change the product list.
+        const model::ProductList products = *link_.productList();
+        for (const auto& product : products) {
+            if (!product) continue;
+            link_.executeExtraCommand(*product, command);
+            if (firstManagerOnly && dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) break;
+        }
+    } else if (const auto product = findProductByIdentity(command.targetId)) {
+        link_.executeExtraCommand(*product, command);
+    }
+}
+
+std::shared_ptr<model::ProductModel> ColorFrameSender::findProductByIdentity(const std::string& identity) const {
+    for (const auto& [id, product] : identities_) {
+        if (id == identity) return product;
+    }
+    return nullptr;
+}
+
+bool ColorFrameSender::allOffHeld() const {
+    const ColorSendRequest* request = chain_.latest(model::kLinkedGroupId);
+    return request != nullptr && request->selection.allOff;
+}
+
+void ColorFrameSender::refreshTargetIds() {
+    const bool keepGroup = linked_ || allOffHeld();
+    std::vector<std::string> kept;
+    kept.reserve(targetIds_.size());
+    for (const std::string& id : targetIds_) {
+        bool keep = false;
+        if (id == model::kLinkedGroupId) {
+            keep = keepGroup;
+        } else if (!linked_) {
+            keep = findProductByIdentity(id) != nullptr;
+        }
+        if (keep) kept.push_back(id);
+    }
+    targetIds_ = std::move(kept);
+}
+
+void ColorFrameSender::senderTick(bool isPause) {
+    const model::ProductList* products = link_.productList();
+    if (products == nullptr || products->empty()) return;
+    indexProducts(*products);
+    refreshTargetIds();
+    // A failing device must not keep the others from their frames.
+    auto guardedSend = [&](const std::string& id) {
+        try {
+            sendLatestFor(id, isPause);
+        } catch (...) {
+            model::reportError("Colour frame for " + id +
+                               " failed: " + model::describeException(std::current_exception()));
+        }
+    };
+    if (allOffHeld()) {
+        guardedSend(model::kLinkedGroupId);
+        return;
+    }
+    for (const std::string& id : targetIds_) guardedSend(id);
+}
+
+void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) {
+    std::optional<ColorSendRequest> request = chain_.latestProcessed(deviceId);
+    if (!request || !request->sides || request->sides->bindProductId == model::kNoDeviceId) return;
+
+    // Power, from the selection the request was posted with.
+    const model::DeviceSelectionState& selection = request->selection;
+    const auto entry = selection.powerById.find(deviceId);
+    const bool entryOn = entry == selection.powerById.end() || entry->second;
+    bool powerOn = entryOn;
+    if (selection.allOff || !entryOn) makePowerOffRequest(*request, false);
+
+    // Change test.
+    bool wanted = true;
+    const auto last = lastSent_.find(deviceId);
+    if (last != lastSent_.end() && last->second.sides) {
+        bool same = sameColors(*request, last->second);
+        int& count = repeatCounts_[deviceId];
+        if (same) {
+            if (++count >= kResendAfterTicks) {
+                same = false;
+                count = 0;
+            }
+        } else {
+            count = 0;
+        }
+        wanted = !same || request->forceOnce;
+    }
+
+    if (isPause) powerOn = false;
+    if (request->forceOnce) chain_.clearForceOnce(deviceId);
+    if (!((powerOn && wanted) || request->mustSend || selection.allOff)) return;
+
+    const Tally tally = sendBySendType(*request);
+    if (tally.reallySent()) {
+        lastSent_.insert_or_assign(deviceId, std::move(*request));
+    } else {
+        // Nothing counts as sent: the frame is due again on the next tick.
+        lastSent_.erase(deviceId);
+    }
+}
+
+bool ColorFrameSender::sameColors(const ColorSendRequest& a, const ColorSendRequest& b) {
+    if (!a.sides || !b.sides) return true;
+    for (const Side side : kFlatSideOrder) {
+        if (!sameColorList(sideList(*a.sides, side), sideList(*b.sides, side))) return false;
+    }
+    return sameColorList(a.subdeviceColorList, b.subdeviceColorList);
+}
+
+ColorFrameSender::Tally ColorFrameSender::sendBySendType(const ColorSendRequest& request) {
+    link_.setPageCode(request.selection.topPageIndex);
+    using model::DeviceLightModelSendType;
+    switch (request.deviceLightModelSendType) {
+        case DeviceLightModelSendType::COMMON: return sendToProducts(request, nullptr);
+        case DeviceLightModelSendType::TERVO: return sendToProducts(request, &model::lightBarProductTypes);
+        case DeviceLightModelSendType::WIRELESS: return sendRawToProducts(request, &model::wirelessManagerTypes);
+        case DeviceLightModelSendType::ALLSEND: return sendRawToProducts(request, nullptr);
+    }
+    return {};
+}
+
+std::vector<std::shared_ptr<model::ProductModel>> ColorFrameSender::productsFor(const ColorSendRequest& request) const {
+    const model::ProductList* products = link_.productList();
+    if (products == nullptr) return {};
+    if (request.selection.isLinkage) return *products;
+    if (!request.sides) return {};
+    auto product = findProductByIdentity(request.sides->bindProductId);
+    if (!product) return {};
+    return {std::move(product)};
+}
+
+ColorFrameSender::Tally ColorFrameSender::sendToProducts(const ColorSendRequest& request,
+                                                         const std::vector<int>* typeFilter) {
+    Tally tally;
+    for (const auto& product : productsFor(request)) {
+        if (!product) continue;
+        for (FrameSink* connection : link_.connectionsOf(product->port)) {
+            if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
+            if (const auto* bar = dynamic_cast<const model::LightBarModel*>(product.get())) {
+                tally.add(sendToLightBar(*connection, *bar, request, throttle_));
+            } else if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) {
+                tally.add(sendToWirelessManager(*connection, *manager, request, throttle_));
+            }
+        }
+    }
+    return tally;
+}
+
+ColorFrameSender::Tally ColorFrameSender::sendRawToProducts(const ColorSendRequest& request,
+                                                            const std::vector<int>* typeFilter) {
+    Tally tally;
+    for (const auto& product : productsFor(request)) {
+        if (!product) continue;
+        for (FrameSink* connection : link_.connectionsOf(product->port)) {
+            if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
+            if (!connection->isOpened()) continue;
+            if (!portThrottle(throttle_, connection->portName())) {
+                tally.add(FrameOutcome::refused);
+                continue;
+            }
+            std::optional<Bytes> frame;
+            if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) {
+                frame = rawWirelessManagerFrame(*manager, request);
+            } else if (const auto* bar = dynamic_cast<const model::LightBarModel*>(product.get())) {
+                frame = rawLightBarFrame(*bar, request);
+            }
+            if (!frame) continue;
+            tally.add(connection->enqueue(std::move(*frame), request.mustSend) ? FrameOutcome::queued
+                                                                               : FrameOutcome::refused);
+        }
+    }
+    return tally;
+}
+
+const ColorSendRequest* ColorFrameSender::lastSent(const std::string& deviceId) const {
+    const auto it = lastSent_.find(deviceId);
+    return it == lastSent_.end() ? nullptr : &it->second;
+}
+
+int ColorFrameSender::repeatCount(const std::string& deviceId) const {
+    const auto it = repeatCounts_.find(deviceId);
+    return it == repeatCounts_.end() ? 0 : it->second;
+}
+
+}  // namespace luxa::device
