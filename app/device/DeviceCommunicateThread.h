@@ -13,6 +13,7 @@
 #include "device/DeviceFindStatus.h"
 #include "device/SerialPortService.h"
 #include "device/WorkerThread.h"
+#include "device/colour/ColorFrameSender.h"
 
 namespace luxa::device {
 
@@ -25,8 +26,10 @@ public:
 
     std::unique_ptr<WorkerThread> clone() const override;
 
-    // Worker thread: the service once the thread was resumed, else null.
+    // Worker thread: the service and the colour sender once the thread was
+    // resumed, else null.
     SerialPortService* serialPortService() const { return service_.get(); }
+    ColorFrameSender* colorFrameSender() const { return sender_.get(); }
     bool running() const { return running_; }
 
     // Sends a copy of the report to the main thread once the task has started.
@@ -43,7 +46,11 @@ private:
     void attachSerialPortService();
 
     DeviceLinkOptions options_;
-    std::unique_ptr<SerialPortService> service_;  // never copied: each thread has its own
+    // Never copied: each thread has its own. Declared so that the sender goes
+    // before the link it uses and the service whose throttle it shares.
+    std::unique_ptr<SerialPortService> service_;
+    std::unique_ptr<SenderLink> senderLink_;
+    std::unique_ptr<ColorFrameSender> sender_;
     bool running_ = false;
 };
 

@@ -210,7 +210,7 @@ void DeviceLinkManager::handleWirelessManagerReply(const std::shared_ptr<Product
                     query.targetId = manager->getIdentityID();
                     query.command = ExtraSendCommandEnum::wirelessManagerQueryDeviceMac;
                     query.otherData = entry.deviceIndex;
-                    executeExtraCommand(manager, query);
+                    executeExtraCommand(*manager, query);
                 }
             }
             if (list->complete) manager->wirelessDeviceList = std::move(bound);
@@ -260,10 +260,9 @@ std::shared_ptr<ProductModel> DeviceLinkManager::findProductByIdentity(const std
     return nullptr;
 }
 
-void DeviceLinkManager::executeExtraCommand(const std::shared_ptr<ProductModel>& product,
-                                            const ExtraSendCommand& command) {
-    if (!product) return;
-    const auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(product);
+void DeviceLinkManager::executeExtraCommand(const ProductModel& target, const ExtraSendCommand& command) {
+    const ProductModel* product = &target;
+    const bool manager = dynamic_cast<const ProductWirelessManagerModel*>(product) != nullptr;
     const auto* list = std::get_if<std::vector<int>>(&command.otherData);
     const auto address = [&](std::size_t from) {
         DeviceAddress a{};
@@ -325,20 +324,6 @@ void DeviceLinkManager::executeExtraCommand(const std::shared_ptr<ProductModel>&
     }
 }
 
-void DeviceLinkManager::routeExtraCommand(const ExtraSendCommand& command) {
-    if (command.selection && command.selection->isLinkage) {
-        const bool firstManagerOnly = command.command == ExtraSendCommandEnum::wirelessManagerScan ||
-                                      command.command == ExtraSendCommandEnum::wirelessManagerChangeAreaIndex;
-        const ProductList products = mProductModelList;  // a command may not change the list, but be safe
-        for (const auto& p : products) {
-            executeExtraCommand(p, command);
-            if (firstManagerOnly && std::dynamic_pointer_cast<ProductWirelessManagerModel>(p)) break;
-        }
-        return;
-    }
-    if (auto product = findProductByIdentity(command.targetId)) executeExtraCommand(product, command);
-}
-
 // ---- manager timers -----------------------------------------------------------------
 
 void DeviceLinkManager::scheduleFirstManagerScan(const std::shared_ptr<ProductModel>& product) {
@@ -351,7 +336,7 @@ void DeviceLinkManager::scheduleFirstManagerScan(const std::shared_ptr<ProductMo
         ExtraSendCommand scan;
         scan.targetId = target->getIdentityID();
         scan.command = ExtraSendCommandEnum::wirelessManagerScan;
-        executeExtraCommand(target, scan);
+        executeExtraCommand(*target, scan);
     });
 }
 

@@ -41,8 +41,6 @@ public:
     static constexpr Millis kFirstManagerScanDelay{250};
     static constexpr Millis kFindNotifyStartDelay{3};
     static constexpr Millis kFindNotifyStep{800};
-    // Shared by the colour frames and the manager polls of one port.
-    static constexpr int kPortThrottleMs = 30;
 
     // `ports` and `scheduler` must outlive the manager; `appendLog` receives the
     // texts of the serial result log.
@@ -66,9 +64,8 @@ public:
     bool firstManagerScan = true;
 
     Scheduler& scheduler() { return scheduler_; }
+    // The thread's throttle: colour frames and manager polls of one port share it.
     model::KeyedThrottle& throttle() { return throttle_; }
-    // tryPass(port name, 30 ms) of the thread's throttle.
-    bool portThrottle(const std::string& portName) { return throttle_.tryPass(portName, kPortThrottleMs); }
 
     // A new connection to the port (its write timer runs at once); not added to
     // the connections.
@@ -91,11 +88,9 @@ public:
     // The first product of the list with this identity, or null.
     std::shared_ptr<model::ProductModel> findProductByIdentity(const std::string& identity) const;
     // Queues the command's frame on the product's open connection, or applies it
-    // to the product list; does nothing when its conditions fail.
-    void executeExtraCommand(const std::shared_ptr<model::ProductModel>& product, const ExtraSendCommand& command);
-    // Linked: every product (a scan or an area change only on the first manager);
-    // otherwise the product with the command's targetId.
-    void routeExtraCommand(const ExtraSendCommand& command);
+    // to the product list; does nothing when its conditions fail. (Which products
+    // a command from the main thread is for is the colour sender's routing.)
+    void executeExtraCommand(const model::ProductModel& product, const ExtraSendCommand& command);
 
     // For the first wireless manager of the thread's life: a scan command 250 ms later.
     void scheduleFirstManagerScan(const std::shared_ptr<model::ProductModel>& product);

@@ -1,7 +1,5 @@
 #include "device/PortConnection.h"
 
-#include <algorithm>
-
 namespace luxa::device {
 
 PortConnection::PortConnection(ComPort& port, Scheduler& scheduler)
@@ -11,22 +9,10 @@ PortConnection::~PortConnection() {
     if (ownsOpenPort_ && port_.opened()) port_.closePort();
 }
 
-void PortConnection::enqueue(Bytes bytes, bool mustSend) {
-    if (!mustSend) {
-        const auto stale = std::find_if(queue_.begin(), queue_.end(), [](const PortWriteItem& item) { return !item.mustSend; });
-        if (stale != queue_.end()) {
-            stale->bytes = std::move(bytes);
-            return;
-        }
-    }
-    queue_.push_back(PortWriteItem{std::move(bytes), mustSend});
-}
+bool PortConnection::enqueue(Bytes bytes, bool mustSend) { return queue_.enqueue(std::move(bytes), mustSend); }
 
 void PortConnection::writeTick() {
-    if (queue_.empty()) return;
-    const PortWriteItem item = std::move(queue_.front());
-    queue_.pop_front();
-    port_.writeFrame(item.bytes, item.mustSend);
+    if (auto item = queue_.takeNext()) port_.writeFrame(item->bytes, item->mustSend);
 }
 
 void PortConnection::openPort() {

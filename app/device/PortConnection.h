@@ -2,12 +2,10 @@
 // One probed port of the device thread: the port, the frames waiting to be
 // written to it, and the reassembly of what it answers.
 //
-// Writes: frames wait in a first-in first-out queue and leave one per 60 ms tick
-// of the connection's own write timer, which runs from the connection's creation
-// until close(). A colour frame (one that need not be sent) is only worth its
-// latest version: queuing one replaces a colour frame still waiting, so a port
-// that falls behind never builds up a backlog of stale colours. Frames that must
-// be sent (commands, identify, lights-off) are all kept, in order.
+// Writes: frames wait in the port's PortWriteQueue and leave one per 60 ms tick of
+// the connection's own write timer, which runs from the connection's creation
+// until close(). The queue keeps at most one colour frame waiting (the newest),
+// so a port that falls behind never builds up a backlog of stale colours.
 //
 // Reads: every chunk of one connection goes through the same FrameAssembler, so a
 // reply cut by a 255-byte read or by the 500 ms read poll is joined again.
@@ -20,34 +18,32 @@
 #include "device/ComPort.h"
 #include "device/FrameAssembler.h"
 #include "device/WireProtocol.h"
+#include "device/colour/FrameContents.h"
+#include "device/colour/PortWriteQueue.h"
 #include "time/Scheduler.h"
 
 namespace luxa::device {
 
-struct PortWriteItem {
-    Bytes bytes;
-    bool mustSend = false;
-};
-
-class PortConnection {
+class PortConnection final : public FrameSink {
 public:
     static constexpr Millis kWriteTick{60};
 
     // Starts the write timer at once. `port` and `scheduler` must outlive it.
     PortConnection(ComPort& port, Scheduler& scheduler);
-    ~PortConnection();
+    ~PortConnection() override;
     PortConnection(const PortConnection&) = delete;
     PortConnection& operator=(const PortConnection&) = delete;
 
-    const std::string& portName() const { return port_.portName(); }
+    const std::string& portName() const override { return port_.portName(); }
     ComPort& port() { return port_; }
 
-    void enqueue(Bytes bytes, bool mustSend);
+    // Always queued (see PortWriteQueue).
+    bool enqueue(Bytes bytes, bool mustSend) override;
     // One frame from the head of the queue to the port; the port's answer is not
     // used (a dropped colour frame is overtaken by the next one).
     void writeTick();
 
-    bool isOpened() const { return port_.opened(); }
+    bool isOpened() const override { return port_.opened(); }
     // Throws serial::SerialError as ComPort::openPort.
     void openPort();
     void listen(ComPort::DataCallback callback);
@@ -57,6 +53,7 @@ public:
     bool writeTimerActive() const { return writeTimer_.isActive(); }
 
     std::size_t queuedCount() const { return queue_.size(); }
+    const PortWriteQueue& writeQueue() const { return queue_; }
     FrameAssembler& assembler() { return assembler_; }
 
     // Frames read but not applied yet, in arrival order, and the timer that
@@ -70,7 +67,7 @@ public:
 
 private:
     ComPort& port_;
-    std::deque<PortWriteItem> queue_;
+    PortWriteQueue queue_;
     ScopedTimer writeTimer_;
     FrameAssembler assembler_;
     ReplyQueue replies_;

@@ -121,7 +121,7 @@ void SerialPortService::pollWirelessManagers() {
         if (!wireless || wireless->type != model::kProductTypeWirelessManager) continue;
         const auto connection = manager_.findConnection(wireless->port);
         if (!connection || !connection->isOpened()) continue;
-        if (!manager_.portThrottle(wireless->port)) continue;
+        if (!portThrottle(manager_.throttle(), wireless->port)) continue;
         std::weak_ptr<PortConnection> weak = connection;
         delays_.after(kPollStep * (n + 1), [weak] {
             if (auto c = weak.lock(); c && c->isOpened()) c->enqueue(buildQueryDeviceListFrame(), true);

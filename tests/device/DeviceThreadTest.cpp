@@ -460,7 +460,7 @@ TEST_F(LinkFixture, ExtraCommandsQueueTheirFramesOnTheManagersConnection) {
         command.targetId = m->getIdentityID();
         command.command = c.command;
         command.otherData = c.data;
-        link.routeExtraCommand(command);
+        link.executeExtraCommand(*m, command);
         EXPECT_EQ(queuedFrames("M"), c.frames) << model::enumText(c.command);
     }
     EXPECT_EQ(sub->areaIndex, 3) << "an area change is applied at once";
@@ -469,7 +469,7 @@ TEST_F(LinkFixture, ExtraCommandsQueueTheirFramesOnTheManagersConnection) {
     link.findConnection("M")->close();
     ExtraSendCommand scan;
     scan.targetId = m->getIdentityID();
-    link.routeExtraCommand(scan);
+    link.executeExtraCommand(*m, scan);
     EXPECT_EQ(link.findConnection("M")->queuedCount(), 0u);
 }
 
@@ -483,40 +483,26 @@ TEST_F(LinkFixture, DirectionCommandsChangeTheNamedLightBar) {
     command.targetId = bar->getIdentityID();
     command.command = ExtraSendCommandEnum::lightDirectionAndReversalColor;
     command.otherData = LightDirectionData{model::LightEffectDirectionEnum::leftTop, true};
-    link.routeExtraCommand(command);
+    link.executeExtraCommand(model::LightBarModel{}, command);  // the product handed in is not looked at
     EXPECT_EQ(bar->direction, model::LightEffectDirectionEnum::leftTop);
     EXPECT_TRUE(bar->isLeftRightReversal);
 }
 
-TEST_F(LinkFixture, LinkedScansReachOnlyTheFirstManager) {
-    addManager("M1");
-    addManager("M2");
-    ExtraSendCommand command;
-    command.selection = model::DeviceSelectionState{};
-    command.selection->isLinkage = true;
-    for (auto kind : {ExtraSendCommandEnum::wirelessManagerScan, ExtraSendCommandEnum::wirelessManagerQueryDeviceList}) {
-        command.command = kind;
-        link.routeExtraCommand(command);
-    }
-    EXPECT_EQ(link.findConnection("M1")->queuedCount(), 2u);
-    EXPECT_EQ(queuedFrames("M1"), (std::vector<Bytes>{buildScanFrame(), buildQueryDeviceListFrame()}));
-    EXPECT_EQ(bus.device("M2").writtenWithCode(command::kScan).size(), 0u);
-    EXPECT_EQ(bus.device("M2").writtenWithCode(command::kQueryDeviceList).size(), 1u);
-}
-
-TEST_F(LinkFixture, WriteQueueSendsOneFramePerTickAndKeepsOnlyTheLatestColourFrame) {
+TEST_F(LinkFixture, AConnectionWritesOneFramePerTickUntilClosed) {
     addManager("M");
     auto connection = link.findConnection("M");
+    const WireColor red[] = {{255, 0, 0}};
+    const WireColor blue[] = {{0, 0, 255}};
     connection->enqueue(buildScanFrame(), true);
-    connection->enqueue(Bytes{1}, false);
+    connection->enqueue(buildLightBarColorFrame(red), false);
     connection->enqueue(buildQueryDeviceListFrame(), true);
-    connection->enqueue(Bytes{2}, false);  // replaces the colour frame still waiting
+    connection->enqueue(buildLightBarColorFrame(blue), false);  // replaces the colour frame still waiting
     EXPECT_EQ(connection->queuedCount(), 3u);
     clock.advance(60ms * 3);
     const auto& written = bus.device("M").written;
     ASSERT_EQ(written.size(), 3u);
     EXPECT_EQ(written[0].at, 60ms);
-    EXPECT_EQ(written[1].bytes, Bytes{2});
+    EXPECT_EQ(written[1].bytes, buildLightBarColorFrame(blue));
     EXPECT_EQ(written[1].at, 120ms);
     EXPECT_EQ(written[2].at, 180ms);
     connection->close();
