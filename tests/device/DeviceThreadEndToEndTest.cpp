@@ -221,5 +221,54 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     EXPECT_GT(*main.logEntries, 0) << "the devices' answers to colour frames are logged";
 }
 
+TEST(DeviceThreadEndToEnd, PollsTheManagerAndCopesWithSilentBusyNoisyAndBrokenDevices) {
+    DeviceSimulator manager(DeviceProfile::wirelessManager());
+    DeviceSimulator noisy(DeviceProfile::lightBar(3));
+    noisy.setReplyStyle(ReplyStyle::noisy);
+    noisy.setSplitReplies(true);
+    DeviceSimulator silent(DeviceProfile::lightBar(6));
+    silent.setReplyStyle(ReplyStyle::silent);
+    DeviceSimulator broken(DeviceProfile::lightBar(7));
+    broken.setReplyStyle(ReplyStyle::broken);
+    DeviceSimulator held(DeviceProfile::lightBar(11));
+    for (DeviceSimulator* sim : {&manager, &noisy, &silent, &broken, &held}) sim->runInBackground();
+
+    // Another program holds this port.
+    const int holder = ::open(held.portPath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    MainSide main({manager.portPath(), noisy.portPath(), silent.portPath(), broken.portPath(), held.portPath()});
+
+    // The first manager gets a scan soon after its identification, and its
+    // first poll 3.1 s after the resume.
+    ASSERT_TRUE(waitFor([&] { return !framesWithCode(manager, command::kQueryDeviceList).empty(); }, 6s));
+    EXPECT_EQ(framesWithCode(manager, command::kScan).size(), 1u);
+    const std::size_t scans = main.reports.size();
+    ASSERT_GE(scans, 3u);
+
+    // The noisy device whose replies come in pieces is found; the silent, broken
+    // and held ones are not, and the held port makes every scan "usbOccupy".
+    ASSERT_NE(main.reported(manager.portPath()), nullptr);
+    EXPECT_NE(main.reported(noisy.portPath()), nullptr);
+    EXPECT_EQ(main.reported(silent.portPath()), nullptr);
+    EXPECT_EQ(main.reported(broken.portPath()), nullptr);
+    EXPECT_EQ(main.reported(held.portPath()), nullptr);
+    for (const auto& report : main.reports) EXPECT_EQ(report.status, "usbOccupy");
+    EXPECT_EQ(noisy.noiseBytesReceived() + manager.noiseBytesReceived(), 0u) << "only whole frames go out";
+
+    // The silent port is probed once per scan through its one connection.
+    const std::size_t identifies = framesWithCode(silent, command::kIdentify).size();
+    EXPECT_GE(identifies + 1, scans);
+    EXPECT_LE(identifies, scans + 1);
+    // The broken one is closed at each answer and opened again by the next scan.
+    EXPECT_GE(framesWithCode(broken, command::kIdentify).size() + 1, scans - 1);
+
+    // Freed, the held port is found at the next scans.
+    ::close(holder);
+    ASSERT_TRUE(waitFor([&] { return main.reported(held.portPath()) != nullptr; }, 3s));
+    EXPECT_EQ(main.reports.back().status, "");
+}
+
 }  // namespace
 }  // namespace luxa::device
