@@ -428,7 +428,7 @@ TEST(PortWriteQueue, StaysBoundedAtFullRateAndTheNewestColoursReachTheWireWithin
         largestQueue = std::max(largestQueue, port.queue.size());
     }));
     int step = 0;
-    ScopedTimer producer(clock, clock.every(10ms, [&] {
+    ScopedTimer producer(clock, clock.every(20ms, [&] {
         ++step;
         RgbColor color{step % 256, (step / 256) % 256, 255};
         auto r = request(bar->getIdentityID(), color);

@@ -1,4 +1,5 @@
 #include "device/colour/FrameContents.h"
+#include "device/colour/FastHsv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,7 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
             setSaturation(color, std::pow(sv.saturation, 0.35));
         }
     }
-    color.setBrightness(incomingValue);
+    fasthsv::setBrightness(color, incomingValue);
     return color;
 }
 
@@ -181,7 +182,7 @@ RgbColor dominantColor(const ColorList& list) {
     std::size_t best = mid;
     double bestScore = 0.0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const model::Hsv hsv = list[i].toHsv();
+        const model::Hsv hsv = fasthsv::toHsv(list[i]);
         double score = hsv.saturation + 1.2 * hsv.value;
         if (i == mid) score += 1.5;
         if (score > bestScore) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "device/colour/ColorLists.h"
+#include "device/colour/FastHsv.h"
 
 namespace luxa::device {
 namespace {
@@ -18,7 +19,7 @@ void forEachSideColor(ColorSendRequest& request, Fn&& fn) {
 }  // namespace
 
 void DarkCutoffProcessor::apply(model::RgbColor& color) {
-    const model::Hsv hsv = color.toHsv();
+    const model::Hsv hsv = fasthsv::toHsv(color);
     if (hsv.value < kCutoffValue) {
         // Saturation 0, then brightness 0: black, whatever the hue snap does after.
         color = model::RgbColor{};
@@ -26,7 +27,7 @@ void DarkCutoffProcessor::apply(model::RgbColor& color) {
     }
     // A colour already at hue 0 would come back unchanged.
     if ((hsv.hue >= kRedSnapFrom || hsv.hue <= kRedSnapTo) && hsv.hue != 0.0) {
-        color = model::RgbColor::fromHsv(0.0, hsv.saturation, hsv.value);
+        color = fasthsv::fromHsv(0.0, hsv.saturation, hsv.value);
     }
 }
 
@@ -71,8 +72,8 @@ double BrightnessCurveProcessor::curve(double value) {
 void BrightnessCurveProcessor::process(ColorSendRequest& request) {
     forEachSideColor(request, [](model::RgbColor& color) {
         // setBrightness(curve(v)) without reading the colour's HSV twice.
-        const model::Hsv hsv = color.toHsv();
-        color = model::RgbColor::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
+        const model::Hsv hsv = fasthsv::toHsv(color);
+        color = fasthsv::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
     });
 }
 
