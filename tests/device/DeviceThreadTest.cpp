@@ -511,6 +511,33 @@ TEST_F(LinkFixture, AConnectionWritesOneFramePerTickUntilClosed) {
 
 // ---- the worker ---------------------------------------------------------------------
 
+TEST(DeviceFindStatus, AReportCarriesADeepCopyWhoseSubdevicesPointAtTheCopiedManager) {
+    auto manager = std::make_shared<ProductWirelessManagerModel>();
+    manager->type = 10;
+    auto sub = std::make_shared<model::K5TSubdeviceModel>();
+    sub->manager = manager;
+    sub->mac = {1, 2, 3, 4, 5, 6};
+    manager->wirelessDeviceList.push_back(sub);
+    manager->findWirelessDeviceList.push_back(std::make_shared<model::WirelessSubdeviceModel>());
+    auto bar = std::make_shared<model::LightBarModel>();
+    bar->direction = model::LightEffectDirectionEnum::top;
+
+    const model::ProductList copy = copyProductList({manager, bar});
+    ASSERT_EQ(copy.size(), 2u);
+    auto copiedManager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(copy[0]);
+    ASSERT_NE(copiedManager, nullptr);
+    EXPECT_NE(copiedManager, manager);
+    ASSERT_EQ(copiedManager->wirelessDeviceList.size(), 1u);
+    EXPECT_NE(copiedManager->wirelessDeviceList[0], sub);
+    EXPECT_NE(std::dynamic_pointer_cast<model::K5TSubdeviceModel>(copiedManager->wirelessDeviceList[0]), nullptr);
+    EXPECT_EQ(copiedManager->wirelessDeviceList[0]->manager.lock(), copiedManager);
+    EXPECT_EQ(copiedManager->findWirelessDeviceList[0]->manager.lock(), copiedManager);
+    EXPECT_EQ(copiedManager->wirelessDeviceList[0]->mac, sub->mac);
+    auto copiedBar = std::dynamic_pointer_cast<model::LightBarModel>(copy[1]);
+    ASSERT_NE(copiedBar, nullptr);
+    EXPECT_EQ(copiedBar->direction, model::LightEffectDirectionEnum::top);
+}
+
 struct RecordingEndpoint final : PortEndpoint {
     std::vector<WorkerMessage> messages;
     void post(WorkerMessage message) override { messages.push_back(std::move(message)); }
