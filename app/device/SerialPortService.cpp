@@ -1,0 +1,133 @@
+#include "device/SerialPortService.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "device/SerialLog.h"
+#include "serial/SerialLine.h"
+
+namespace luxa::device {
+
+DeviceLinkOptions DeviceLinkOptions::system() {
+    return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine,
+                             [](const std::string& text) { appendSerialLog(text); }};
+}
+
+SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions options)
+    : scheduler_(scheduler),
+      options_(std::move(options)),
+      ports_(scheduler, options_.opener ? options_.opener : ComPort::Opener(serial::openSerialLine)),
+      manager_(scheduler, ports_, options_.appendLog),
+      delays_(scheduler) {
+    if (!options_.listPorts) options_.listPorts = [] { return serial::listSerialPortNames(); };
+    // The scan starts after one empty step, so the first one runs a second after
+    // the start; the polls start 100 ms later, so the first one runs at 3.1 s.
+    delays_.after(Millis{0}, [this] { scanTimer_ = ScopedTimer(scheduler_, scheduler_.every(kScanPeriod, [this] { autoFind(); })); });
+    delays_.after(kPollStartDelay, [this] {
+        pollTimer_ = ScopedTimer(scheduler_, scheduler_.every(kPollPeriod, [this] { pollWirelessManagers(); }));
+    });
+}
+
+SerialPortService::~SerialPortService() {
+    // Close the ports before the cache goes, while nothing else runs.
+    for (const auto& c : manager_.connections) c->close();
+}
+
+void SerialPortService::autoFind() {
+    model::ProductList found;
+    try {
+        found = findSerialPort();
+    } catch (const std::exception& e) {
+        // A listing error ends this scan; the next one starts afresh.
+        std::fprintf(stderr, "port scan failed: %s\n", e.what());
+        return;
+    }
+    products_ = std::move(found);
+    statusText_ = manager_.statusText;
+    if (listener_) listener_(DeviceFindStatus{statusText_, products_, manager_.wirelessState});
+    manager_.wirelessState = kWirelessStateNone;
+}
+
+model::ProductList SerialPortService::findSerialPort() {
+    manager_.statusText.clear();
+    const std::vector<std::string> names = options_.listPorts();
+    model::ProductList scanList;
+    const bool dropped = dropVanishedPorts(names);
+    bool anyProbeFailed = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (name.empty()) break;
+        if (keepKnownProduct(scanList, name)) continue;
+        if (!openAndIdentify(name, static_cast<int>(i))) anyProbeFailed = true;
+    }
+    manager_.statusText = anyProbeFailed ? kStatusUsbOccupy : "";
+    if (dropped || manager_.refreshFlag) {
+        manager_.mProductModelList = scanList;
+        delays_.after(kRefreshClearDelay, [this] { manager_.refreshFlag = false; });
+    }
+    return manager_.mProductModelList;
+}
+
+bool SerialPortService::dropVanishedPorts(const std::vector<std::string>& names) {
+    auto& connections = manager_.connections;
+    const auto keep = [&](const std::shared_ptr<PortConnection>& c) {
+        return c->isOpened() && std::find(names.begin(), names.end(), c->portName()) != names.end();
+    };
+    bool removed = false;
+    for (const auto& c : connections) {
+        if (keep(c)) continue;
+        c->close();
+        removed = true;
+    }
+    std::erase_if(connections, [&](const auto& c) { return !c->isOpened(); });
+    return removed;
+}
+
+bool SerialPortService::keepKnownProduct(model::ProductList& scanList, const std::string& name) {
+    const auto product = std::find_if(manager_.mProductModelList.begin(), manager_.mProductModelList.end(),
+                                      [&](const auto& p) { return p && p->port == name; });
+    if (product == manager_.mProductModelList.end()) return false;
+    const auto connection = manager_.findConnection(name);
+    if (!connection || !connection->isOpened()) return false;
+    scanList.push_back(*product);
+    return true;
+}
+
+bool SerialPortService::openAndIdentify(const std::string& name, int index) {
+    std::shared_ptr<PortConnection> connection = manager_.findConnection(name);
+    const bool made = connection == nullptr;
+    if (made) connection = manager_.makeConnection(name);
+    try {
+        if (!connection->isOpened()) connection->openPort();
+        manager_.listenPort(connection, index);
+        manager_.sendIdentify(*connection);
+        if (made) manager_.connections.push_back(connection);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "probe of %s failed: %s\n", name.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "probe of %s failed\n", name.c_str());
+    }
+    if (made) connection->close();
+    return false;
+}
+
+void SerialPortService::pollWirelessManagers() {
+    int n = 0;
+    const model::ProductList products = manager_.mProductModelList;
+    for (const auto& product : products) {
+        auto wireless = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product);
+        if (!wireless || wireless->type != model::kProductTypeWirelessManager) continue;
+        const auto connection = manager_.findConnection(wireless->port);
+        if (!connection || !connection->isOpened()) continue;
+        if (!portThrottle(manager_.throttle(), wireless->port)) continue;
+        std::weak_ptr<PortConnection> weak = connection;
+        delays_.after(kPollStep * (n + 1), [weak] {
+            if (auto c = weak.lock(); c && c->isOpened()) c->enqueue(buildQueryDeviceListFrame(), true);
+        });
+        ++n;
+    }
+}
+
+}  // namespace luxa::device
