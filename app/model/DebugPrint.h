@@ -1,0 +1,10 @@
+#pragma once
+// Plain diagnostics without levels, written to stderr and nowhere else.
+
+#include <string_view>
+
+namespace luxa::model {
+
+void debugPrint(std::string_view text);
+
+}  // namespace luxa::model

@@ -1,0 +1,148 @@
+#include "model/PreferencesService.h"
+
+#include <array>
+#include <utility>
+
+#include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
+#include "model/store/JsonValues.h"
+
+namespace luxa::model {
+namespace {
+
+std::string typeName(const Json& value) {
+    if (value.is_number_float()) return "real";
+    if (value.is_number_integer()) return "integer";
+    return value.type_name();
+}
+
+void reportWrongType(std::string_view key, const Json& value, std::string_view expected) {
+    reportError("config.json: \"" + std::string(key) + "\" holds " + typeName(value) + " " +
+                encodeJson(value) + " where " + std::string(expected) + " is expected");
+}
+
+}  // namespace
+
+const std::array<const char*, 22>& PreferencesService::keys() {
+    static const std::array<const char*, 22> names{
+        "modeIndex",        "syncLightRate",          "syncSpeed",
+        "isSyncMusic",      "movieScreenIndex",       "isGameInitTip",
+        "gameSyncSpeed",    "isGameSyncMusic",        "gameId",
+        "sceneIndex",       "whiteValueKey",          "coolWarmIndexKey",
+        "musicIndexKey",    "languageKey",            "isSysTray",
+        "sysTrayHandleOption", "isSystemStartKey",    "isStartAppSyncKey",
+        "isStartAppLightKey", "isCloseAppToOffLightKey", "isGiveLightToGameModeKey",
+        "isGiveLightToVideoModeKey"};
+    return names;
+}
+
+std::optional<Json> PreferencesService::getPreference(std::string_view key) const {
+    const auto& map = store_.json();
+    const auto it = map.find(key);
+    if (it == map.end()) return std::nullopt;
+    return *it;
+}
+
+int PreferencesService::getInt(std::string_view key, int fallback) const {
+    const auto& map = store_.json();
+    const auto it = map.find(key);
+    if (it == map.end()) return fallback;
+    int value = 0;
+    if (jsonToInt(*it, value)) return value;
+    reportWrongType(key, *it, "an integer");
+    return fallback;
+}
+
+double PreferencesService::getReal(std::string_view key, double fallback) const {
+    const auto& map = store_.json();
+    const auto it = map.find(key);
+    if (it == map.end()) return fallback;
+    if (it->is_number()) return it->get<double>();  // a whole number reads as that real
+    reportWrongType(key, *it, "a real number");
+    return fallback;
+}
+
+bool PreferencesService::getBool(std::string_view key, bool fallback) const {
+    const auto& map = store_.json();
+    const auto it = map.find(key);
+    if (it == map.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    reportWrongType(key, *it, "a boolean");
+    return fallback;
+}
+
+void PreferencesService::put(std::string_view key, Json value) {
+    Json map = store_.json();
+    map[std::string(key)] = std::move(value);
+    store_.save(std::move(map));
+}
+
+int PreferencesService::modeIndexOf(std::string_view modeKey) const {
+    static constexpr std::array<std::string_view, 8> modes{"SYNC",  "MOVIE", "GAME",  "WHITE",
+                                                           "COLOR", "SCENE", "MUSIC", "SPECIAL_DEVICE_SCENE"};
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        if (modes[i] == modeKey) return static_cast<int>(i);
+    }
+    return getStartModeIndex();
+}
+
+int PreferencesService::getStartModeIndex() const {
+    return getIsStartAppSyncKey() ? 0 : getInt("modeIndex", 0);
+}
+
+int PreferencesService::getSyncLightRate() const { return getInt("syncLightRate", 100); }
+double PreferencesService::getSyncSpeed() const { return getReal("syncSpeed", 50.0); }
+bool PreferencesService::getIsSyncMusic() const { return getBool("isSyncMusic", false); }
+int PreferencesService::getMovieScreenIndex() const { return getInt("movieScreenIndex", 0); }
+bool PreferencesService::getIsGameInitTip() const { return getBool("isGameInitTip", false); }
+double PreferencesService::getGameSyncSpeed() const { return getReal("gameSyncSpeed", 50.0); }
+bool PreferencesService::getIsGameSyncMusic() const { return getBool("isGameSyncMusic", false); }
+int PreferencesService::getGameId() const { return getInt("gameId", 0); }
+int PreferencesService::getSceneIndex() const { return getInt("sceneIndex", 0); }
+double PreferencesService::getWhiteValueKey() const { return getReal("whiteValueKey", 100.0); }
+int PreferencesService::getCoolWarmIndexKey() const { return getInt("coolWarmIndexKey", 0); }
+int PreferencesService::getMusicIndexKey() const { return getInt("musicIndexKey", 0); }
+bool PreferencesService::getIsSysTray() const { return getBool("isSysTray", true); }
+bool PreferencesService::getSysTrayHandleOption() const { return getBool("sysTrayHandleOption", true); }
+bool PreferencesService::getIsSystemStartKey() const { return getBool("isSystemStartKey", false); }
+bool PreferencesService::getIsStartAppSyncKey() const { return getBool("isStartAppSyncKey", false); }
+bool PreferencesService::getIsStartAppLightKey() const { return getBool("isStartAppLightKey", false); }
+bool PreferencesService::getIsCloseAppToOffLightKey() const { return getBool("isCloseAppToOffLightKey", false); }
+bool PreferencesService::isGiveLightToGameMode() const { return getBool("isGiveLightToGameModeKey", false); }
+bool PreferencesService::isGiveLightToVideoMode() const { return getBool("isGiveLightToVideoModeKey", false); }
+
+int PreferencesService::getLanguageKey() const {
+    const auto& map = store_.json();
+    const auto it = map.find("languageKey");
+    if (it == map.end()) return 0;
+    int value = 0;
+    if (jsonToInt(*it, value)) return value;
+    debugPrint("配置读写-getLanguageKey--报错-" + encodeJson(*it));
+    reportWrongType("languageKey", *it, "an integer");
+    return -1;
+}
+
+void PreferencesService::saveModeIndex(int value) { put("modeIndex", value); }
+void PreferencesService::saveSyncLightRate(int value) { put("syncLightRate", value); }
+void PreferencesService::saveSyncSpeed(double value) { put("syncSpeed", value); }
+void PreferencesService::saveIsSyncMusic(bool value) { put("isSyncMusic", value); }
+void PreferencesService::saveMovieScreenIndex(int value) { put("movieScreenIndex", value); }
+void PreferencesService::clearGameInitTip() { put("isGameInitTip", false); }
+void PreferencesService::saveGameSyncSpeed(double value) { put("gameSyncSpeed", value); }
+void PreferencesService::saveIsGameSyncMusic(bool value) { put("isGameSyncMusic", value); }
+void PreferencesService::saveGameId(int value) { put("gameId", value); }
+void PreferencesService::saveSceneIndex(int value) { put("sceneIndex", value); }
+void PreferencesService::saveWhiteValueKey(double value) { put("whiteValueKey", value); }
+void PreferencesService::saveCoolWarmIndexKey(int value) { put("coolWarmIndexKey", value); }
+void PreferencesService::saveMusicIndex(int value) { put("musicIndexKey", value); }
+void PreferencesService::saveLanguageKey(int value) { put("languageKey", value); }
+void PreferencesService::saveIsSysTray(bool value) { put("isSysTray", value); }
+void PreferencesService::setSysTrayHandleOption(bool value) { put("sysTrayHandleOption", value); }
+void PreferencesService::saveIsSystemStartKey(bool value) { put("isSystemStartKey", value); }
+void PreferencesService::saveIsStartAppSyncKey(bool value) { put("isStartAppSyncKey", value); }
+void PreferencesService::saveIsStartAppLightKey(bool value) { put("isStartAppLightKey", value); }
+void PreferencesService::saveIsCloseAppToOffLightKey(bool value) { put("isCloseAppToOffLightKey", value); }
+void PreferencesService::saveIsGiveLightToGameModeKey(bool value) { put("isGiveLightToGameModeKey", value); }
+void PreferencesService::saveIsGiveLightToVideoModeKey(bool value) { put("isGiveLightToVideoModeKey", value); }
+
+}  // namespace luxa::model

@@ -1,0 +1,99 @@
+#pragma once
+// config.json: the user's 22 preferences, and the only way to read or write them.
+//
+// Each getter returns its key's value, or the key's fixed default when the key is
+// absent. Each setter puts the value into the store's map and rewrites the whole
+// file without waiting (the map in memory is the truth between saves). A value of
+// the wrong type never crashes: an integer under a real key reads as that real;
+// any other mismatch gives the default and is reported to the error log
+// (getLanguageKey gives -1 instead, "follow the system language").
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/store/JsonFileStore.h"
+
+namespace luxa::model {
+
+// The store of config.json in the asset configuration folder; loaded, never
+// created: a missing file gives defaults, and the first setter writes it.
+class PreferencesStore : public JsonFileStore {
+public:
+    explicit PreferencesStore(std::filesystem::path path) : JsonFileStore(std::move(path), Mode::LoadOnly) {}
+};
+
+class PreferencesService {
+public:
+    explicit PreferencesService(PreferencesStore& store) : store_(store) {}
+
+    // The 22 keys, in their order.
+    static const std::array<const char*, 22>& keys();
+
+    // The value under the key, or none.
+    std::optional<Json> getPreference(std::string_view key) const;
+
+    // "SYNC" 0, "MOVIE" 1, "GAME" 2, "WHITE" 3, "COLOR" 4, "SCENE" 5, "MUSIC" 6,
+    // "SPECIAL_DEVICE_SCENE" 7 (exact); any other text gives getStartModeIndex().
+    int modeIndexOf(std::string_view modeKey) const;
+    // 0 when "isStartAppSyncKey" is true, else "modeIndex" (default 0).
+    int getStartModeIndex() const;
+
+    int getSyncLightRate() const;      // "syncLightRate", 100
+    double getSyncSpeed() const;       // "syncSpeed", 50.0
+    bool getIsSyncMusic() const;       // "isSyncMusic", false
+    int getMovieScreenIndex() const;   // "movieScreenIndex", 0
+    bool getIsGameInitTip() const;     // "isGameInitTip", false
+    double getGameSyncSpeed() const;   // "gameSyncSpeed", 50.0
+    bool getIsGameSyncMusic() const;   // "isGameSyncMusic", false
+    int getGameId() const;             // "gameId", 0
+    int getSceneIndex() const;         // "sceneIndex", 0
+    double getWhiteValueKey() const;   // "whiteValueKey", 100.0
+    int getCoolWarmIndexKey() const;   // "coolWarmIndexKey", 0
+    int getMusicIndexKey() const;      // "musicIndexKey", 0
+    int getLanguageKey() const;        // "languageKey", 0; -1 when unreadable
+    bool getIsSysTray() const;         // "isSysTray", true
+    bool getSysTrayHandleOption() const;        // "sysTrayHandleOption", true
+    bool getIsSystemStartKey() const;           // "isSystemStartKey", false
+    bool getIsStartAppSyncKey() const;          // "isStartAppSyncKey", false
+    bool getIsStartAppLightKey() const;         // "isStartAppLightKey", false
+    bool getIsCloseAppToOffLightKey() const;    // "isCloseAppToOffLightKey", false
+    bool isGiveLightToGameMode() const;         // "isGiveLightToGameModeKey", false
+    bool isGiveLightToVideoMode() const;        // "isGiveLightToVideoModeKey", false
+
+    void saveModeIndex(int value);
+    void saveSyncLightRate(int value);
+    void saveSyncSpeed(double value);
+    void saveIsSyncMusic(bool value);
+    void saveMovieScreenIndex(int value);
+    void clearGameInitTip();  // stores false
+    void saveGameSyncSpeed(double value);
+    void saveIsGameSyncMusic(bool value);
+    void saveGameId(int value);
+    void saveSceneIndex(int value);
+    void saveWhiteValueKey(double value);
+    void saveCoolWarmIndexKey(int value);
+    void saveMusicIndex(int value);
+    void saveLanguageKey(int value);
+    void saveIsSysTray(bool value);
+    void setSysTrayHandleOption(bool value);
+    void saveIsSystemStartKey(bool value);
+    void saveIsStartAppSyncKey(bool value);
+    void saveIsStartAppLightKey(bool value);
+    void saveIsCloseAppToOffLightKey(bool value);
+    void saveIsGiveLightToGameModeKey(bool value);
+    void saveIsGiveLightToVideoModeKey(bool value);
+
+    PreferencesStore& store() { return store_; }
+
+private:
+    int getInt(std::string_view key, int fallback) const;
+    double getReal(std::string_view key, double fallback) const;
+    bool getBool(std::string_view key, bool fallback) const;
+    void put(std::string_view key, Json value);
+
+    PreferencesStore& store_;
+};
+
+}  // namespace luxa::model

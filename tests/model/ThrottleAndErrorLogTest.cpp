@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "FakeScheduler.h"
+#include "ModelTestUtil.h"
+#include "TempDir.h"
+#include "model/ErrorLog.h"
+#include "model/KeyedThrottle.h"
+
+namespace luxa::model {
+namespace {
+
+using namespace std::chrono_literals;
+using test::readText;
+
+TEST(KeyedThrottleTest, LeadingEdgeOncePerIntervalPerKey) {
+    luxa::test::FakeScheduler clock;
+    KeyedThrottle throttle(clock);
+    struct Step {
+        Millis at;  // since the start
+        const char* key;
+        int interval;
+        bool passes;
+    };
+    const Step steps[] = {
+        {0ms, "COM3", 30, true},   // the first call for a key always passes
+        {10ms, "COM3", 30, false},
+        {10ms, "COM4", 30, true},  // keys never throttle each other
+        {29ms, "COM3", 30, false},
+        {30ms, "COM3", 30, true},  // refused calls did not move the window
+        {59ms, "COM3", 30, false},
+        {60ms, "COM3", 30, true},
+        {60ms, "MusicDiyPageState", 100, true},
+        {159ms, "MusicDiyPageState", 100, false},
+        {160ms, "MusicDiyPageState", 100, true},
+    };
+    for (const auto& step : steps) {
+        clock.advance(step.at - clock.elapsed());
+        EXPECT_EQ(throttle.tryPass(step.key, step.interval), step.passes)
+            << step.key << " at " << step.at.count() << " ms";
+    }
+}
+
+TEST(KeyedThrottleTest, EachThreadHasItsOwn) {
+    KeyedThrottle* main = &KeyedThrottle::forThisThread();
+    EXPECT_TRUE(main->tryPass("k", 1000000));
+    EXPECT_FALSE(main->tryPass("k", 1000000));
+    bool workerPassed = false;
+    std::thread([&] { workerPassed = KeyedThrottle::forThisThread().tryPass("k", 1000000); }).join();
+    EXPECT_TRUE(workerPassed);
+}
+
+TEST(ErrorLogTest, EntryFormat) {
+    std::tm t{};
+    t.tm_year = 2025 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 3;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 7;
+    const ErrorReport report{"boom", "#0 /x/app.so(f+0x1)\n#1 /usr/lib/libQt6Core.so.6(g+0x2)\n#2 main"};
+    EXPECT_EQ(formatErrorLogEntry(report, t),
+              "2025-03-03 09:05:07  ---boom----------\n#0 /x/app.so(f+0x1)\n#2 main --- \n\n");
+    t.tm_hour = 23;
+    t.tm_mon = 11;
+    t.tm_mday = 31;
+    EXPECT_EQ(formatErrorLogEntry(ErrorReport{"e", "s"}, t).substr(0, 19), "2025-12-31 23:05:07");
+}
+
+TEST(ErrorLogTest, FilterDropsOnlyTheToolkitsOwnFrames) {
+    EXPECT_EQ(filterErrorStack("a\nlibQt6Widgets.so.6 b\nc"), "a\nc");
+    EXPECT_EQ(filterErrorStack(""), "");
+}
+
+TEST(ErrorLogTest, AReportWithoutAStackWritesNoEntry) {
+    luxa::test::TempDir dir;
+    ErrorLog log(dir.path());
+    log.appendErrorLogEntry(ErrorReport{"no stack", ""});
+    EXPECT_EQ(readText(dir / "error_log.txt"), "");
+    log.appendErrorLogEntry(ErrorReport{"with stack", "#0 here"});
+    const auto text = readText(dir / "error_log.txt");
+    EXPECT_NE(text.find("  ---with stack----------\n#0 here --- \n\n"), std::string::npos);
+    EXPECT_EQ(text.find("no stack"), std::string::npos);
+}
+
+TEST(ErrorLogTest, ReportsFromAnyThreadReachTheLogWholeWithACapturedStack) {
+    luxa::test::TempDir dir;
+    const ErrorHook previous = setErrorHook({});
+    installErrorLogHook(dir.path());
+    auto report = [](int thread) {
+        for (int i = 0; i < 20; ++i) reportError("failure " + std::to_string(thread) + "-" + std::to_string(i));
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(report, t);
+    for (auto& thread : threads) thread.join();
+    setErrorHook(previous);
+
+    const auto text = readText(dir / "error_log.txt");
+    std::size_t entries = 0;
+    for (std::size_t at = text.find(" --- \n\n"); at != std::string::npos; at = text.find(" --- \n\n", at + 1)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 80u);
+    EXPECT_NE(text.find("---failure 3-19----------\n#0 "), std::string::npos) << "each entry has its stack";
+}
+
+}  // namespace
+}  // namespace luxa::model
