@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/GamePreference.h"
+
 namespace luxa::device {
 
 struct WorkerMessage;
@@ -42,7 +44,8 @@ private:
 // Every kind of value a message may carry. Payload types of the workers join this
 // list as they are written (the device thread's requests and reports, colour
 // lists, audio levels, key results).
-using WorkerPayload = std::variant<std::monostate, bool, int, double, std::string, std::vector<int>, MessagePort>;
+using WorkerPayload = std::variant<std::monostate, bool, int, double, std::string, std::vector<int>, MessagePort,
+                                   model::GamePreference>;
 
 // Control and data messages go from the main thread to a worker; a raw message is
 // a plain value offered to every handler of the worker (or, from a worker, to every
