@@ -1,0 +1,279 @@
+#include "device/colour/FrameContents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace luxa::device {
+namespace {
+
+using Dir = model::LightEffectDirectionEnum;
+using model::RgbColor;
+
+constexpr std::uint8_t bit(LampSegment segment) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(segment));
+}
+
+constexpr std::uint8_t kBottom = bit(LampSegment::rightBottom) | bit(LampSegment::leftBottom);
+constexpr std::uint8_t kRight = bit(LampSegment::right);
+constexpr std::uint8_t kRightRev = bit(LampSegment::rightReversed);
+constexpr std::uint8_t kTop = bit(LampSegment::top);
+constexpr std::uint8_t kLeft = bit(LampSegment::left);
+constexpr std::uint8_t kLeftRev = bit(LampSegment::leftReversed);
+
+// Segments selected by each direction, indexed by the direction's value.
+constexpr std::uint8_t kDirectionSegments[] = {
+    kBottom | kRight | kTop | kLeft,  // all
+    kTop,                             // top
+    kBottom,                          // bottom
+    kLeft,                            // left
+    kRight,                           // right
+    kBottom | kTop,                   // topBottom
+    kRight | kLeft,                   // leftRight
+    kTop | kLeft,                     // leftTop
+    kRight | kTop,                    // rightTop
+    kBottom | kRight,                 // rightBottom
+    kBottom | kLeft,                  // leftBottom
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // empty11 .. empty22
+    kLeftRev,                         // leftVerticalReversal
+    kRightRev,                        // rightVerticalReversal
+    0,                                // empty25
+    kRightRev | kLeftRev,             // leftRightReversal
+    kTop | kLeftRev,                  // leftTopVerticalReversal
+    kRightRev | kTop,                 // rightTopVerticalReversal
+    kBottom | kRightRev,              // rightBottomVerticalReversal
+    kBottom | kLeftRev,               // leftBottomVerticalReversal
+    kRightRev | kLeft,                // leftOrderRightReversal
+    kRight | kLeftRev,                // rightOrderLeftReversal
+};
+static_assert(std::size(kDirectionSegments) == model::EnumNames<Dir>::values.size());
+
+// Rounds half away from zero into 0..255.
+int gainedChannel(int channel, double gain) {
+    const double x = static_cast<double>(channel) * gain;
+    if (!(x > 0.0)) return 0;  // also NaN
+    if (x >= 255.0) return 255;
+    return static_cast<int>(std::lround(x));
+}
+
+std::vector<WireColor> toWire(const ColorList& colors) {
+    std::vector<WireColor> wire;
+    wire.reserve(colors.size());
+    for (const RgbColor& c : colors) wire.push_back(WireColor{c.r, c.g, c.b});
+    return wire;
+}
+
+void appendResampled(ColorList& lamps, const ColorList& side, int count, bool reversed) {
+    ColorList part = resampleToCount(side, count);
+    if (reversed) std::reverse(part.begin(), part.end());
+    lamps.insert(lamps.end(), part.begin(), part.end());
+}
+
+bool allSidesEmpty(const model::SideColorSet& sides) {
+    return std::all_of(kFlatSideOrder.begin(), kFlatSideOrder.end(),
+                       [&](Side side) { return sideList(sides, side).empty(); });
+}
+
+Bytes buildManagerFrame(const model::ProductWirelessManagerModel& manager, const ColorList& colors) {
+    std::vector<WirelessColorSlot> slots;
+    slots.reserve(manager.wirelessDeviceList.size());
+    for (const auto& sub : manager.wirelessDeviceList) {
+        if (sub) slots.push_back(WirelessColorSlot{sub->deviceIndex, sub->ledCount});
+    }
+    const auto wire = toWire(colors);
+    return buildWirelessColorFrame(slots, wire);
+}
+
+Bytes buildBarFrame(model::SideColorSet sides, const model::LightBarModel& bar) {
+    mirrorSides(sides, bar);
+    const auto wire = toWire(assembleLightBarSides(sides, bar));
+    return buildLightBarColorFrame(wire);
+}
+
+FrameOutcome enqueueFrame(FrameSink& connection, std::optional<Bytes> frame, bool mustSend) {
+    if (!frame) return FrameOutcome::nothing;
+    return connection.enqueue(std::move(*frame), mustSend) ? FrameOutcome::queued : FrameOutcome::refused;
+}
+
+}  // namespace
+
+bool portThrottle(model::KeyedThrottle& throttle, const std::string& portName) {
+    return throttle.tryPass(portName, kPortThrottleMs);
+}
+
+bool directionHasSegment(model::LightEffectDirectionEnum direction, LampSegment segment) {
+    const auto index = static_cast<std::size_t>(direction);
+    if (index >= std::size(kDirectionSegments)) return false;
+    return (kDirectionSegments[index] & bit(segment)) != 0;
+}
+
+void mirrorSides(model::SideColorSet& sides, const model::LightBarModel& bar) {
+    if (!bar.isLeftRightReversal) return;
+    auto reversed = [](const ColorList& list) { return ColorList(list.rbegin(), list.rend()); };
+    ColorList left = reversed(sides.right);
+    ColorList right = reversed(sides.left);
+    ColorList top = reversed(sides.top);
+    ColorList leftBottom = reversed(sides.rightBottom);
+    ColorList rightBottom = reversed(sides.leftBottom);
+    sides.left = std::move(left);
+    sides.right = std::move(right);
+    sides.top = std::move(top);
+    sides.leftBottom = std::move(leftBottom);
+    sides.rightBottom = std::move(rightBottom);
+}
+
+ColorList assembleLightBarSides(const model::SideColorSet& sides, const model::LightBarModel& bar) {
+    ColorList lamps;
+    auto add = [&](LampSegment segment, const ColorList& side, int count, bool reversed) {
+        if (directionHasSegment(bar.direction, segment)) appendResampled(lamps, side, count, reversed);
+    };
+    add(LampSegment::rightBottom, sides.rightBottom, bar.rightBottom, false);
+    add(LampSegment::right, sides.right, bar.right, false);
+    add(LampSegment::rightReversed, sides.right, bar.right, true);
+    add(LampSegment::top, sides.top, bar.top, false);
+    add(LampSegment::left, sides.left, bar.left, false);
+    add(LampSegment::leftReversed, sides.left, bar.left, true);
+    add(LampSegment::leftBottom, sides.leftBottom, bar.leftBottom, false);
+    return lamps;
+}
+
+ColorList resampleToCount(const ColorList& list, int count) {
+    ColorList out;
+    const long long n = static_cast<long long>(list.size());
+    if (n == 0 || count <= 0) return out;
+    out.reserve(static_cast<std::size_t>(count));
+    if (n < count) {
+        const long long step = std::llround(static_cast<double>(count) / static_cast<double>(n));
+        for (long long i = 0; i < count; ++i) out.push_back(list[static_cast<std::size_t>(std::min(i / step, n - 1))]);
+    } else {
+        const long long step = std::llround(static_cast<double>(n) / static_cast<double>(count));
+        for (long long i = 0; i < count; ++i) out.push_back(list[static_cast<std::size_t>(std::min(i * step, n - 1))]);
+    }
+    return out;
+}
+
+RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& request, double redGain, double greenGain,
+                                  double blueGain) {
+    const double incomingValue = color.toHsv().value;
+    setRgb(color, gainedChannel(color.r, redGain), gainedChannel(color.g, greenGain), gainedChannel(color.b, blueGain));
+    if (request.saturationBoost) {
+        const model::Hsv hsv = color.toHsv();
+        if (hsv.saturation >= 0.0 && hsv.saturation < 1.0 && hsv.value > kDarkValue) {
+            setSaturation(color, std::pow(hsv.saturation, 0.35));
+        }
+    }
+    color.setBrightness(incomingValue);
+    return color;
+}
+
+void applyGainsToSides(model::SideColorSet& sides, double redGain, double greenGain, double blueGain,
+                       const ColorSendRequest& request) {
+    for (const Side side : kFlatSideOrder) {
+        for (RgbColor& color : sideList(sides, side)) {
+            applyGainsAndSaturation(color, request, redGain, greenGain, blueGain);
+        }
+    }
+}
+
+RgbColor dominantColor(const ColorList& list) {
+    if (list.empty()) return RgbColor{};
+    const std::size_t mid = list.size() / 2;
+    std::size_t best = mid;
+    double bestScore = 0.0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const model::Hsv hsv = list[i].toHsv();
+        double score = hsv.saturation + 1.2 * hsv.value;
+        if (i == mid) score += 1.5;
+        if (score > bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return list[best];
+}
+
+ColorList groupDominantColors(const ColorList& list, int groups) {
+    ColorList out;
+    if (list.empty() || groups <= 0) return out;
+    const std::size_t size = list.size() / static_cast<std::size_t>(groups);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(groups); ++i) {
+        if (size >= 1) {
+            const auto first = list.begin() + static_cast<std::ptrdiff_t>(i * size);
+            out.push_back(dominantColor(ColorList(first, first + static_cast<std::ptrdiff_t>(size))));
+        } else {
+            out.push_back(list[list.size() / 2]);
+        }
+    }
+    return out;
+}
+
+AreaColors areaGroups(const model::SideColorSet& sides) {
+    return AreaColors{groupDominantColors(sides.rightBottom, 1), groupDominantColors(sides.right, 1),
+                      groupDominantColors(sides.top, 3), groupDominantColors(sides.left, 1),
+                      groupDominantColors(sides.leftBottom, 1)};
+}
+
+RgbColor areaColor(int areaIndex, const AreaColors& groups) {
+    auto at = [](const ColorList& list, std::size_t i) { return i < list.size() ? list[i] : RgbColor{}; };
+    switch (areaIndex) {
+        case 0: return at(groups.rightBottom, 0);
+        case 1: return at(groups.right, 0);
+        case 2:
+        case 3:
+        case 4: return at(groups.top, static_cast<std::size_t>(areaIndex - 2));
+        case 5: return at(groups.left, 0);
+        case 6: return at(groups.leftBottom, 0);
+        default: return RgbColor{};
+    }
+}
+
+ColorList subdeviceColors(const model::SideColorSet& sides, const model::ProductWirelessManagerModel& manager,
+                          const ColorSendRequest& request) {
+    const AreaColors groups = areaGroups(sides);
+    ColorList colors;
+    for (const auto& sub : manager.wirelessDeviceList) {
+        if (!sub) continue;
+        RgbColor color = areaColor(sub->areaIndex, groups);
+        if (request.applyGains) applyGainsAndSaturation(color, request, sub->redGain, sub->greenGain, sub->blueGain);
+        colors.insert(colors.end(), static_cast<std::size_t>(std::max(0, sub->ledCount)), color);
+    }
+    return colors;
+}
+
+std::optional<Bytes> lightBarFrame(const model::LightBarModel& bar, const ColorSendRequest& request) {
+    if (!request.sides) return std::nullopt;
+    model::SideColorSet sides = *request.sides;
+    if (request.applyGains) applyGainsToSides(sides, bar.redGain, bar.greenGain, bar.blueGain, request);
+    return buildBarFrame(std::move(sides), bar);
+}
+
+std::optional<Bytes> wirelessManagerFrame(const model::ProductWirelessManagerModel& manager,
+                                          const ColorSendRequest& request) {
+    if (manager.wirelessDeviceList.empty() || !request.sides || allSidesEmpty(*request.sides)) return std::nullopt;
+    return buildManagerFrame(manager, subdeviceColors(*request.sides, manager, request));
+}
+
+std::optional<Bytes> rawLightBarFrame(const model::LightBarModel& bar, const ColorSendRequest& request) {
+    if (!request.sides) return std::nullopt;
+    return buildBarFrame(*request.sides, bar);
+}
+
+Bytes rawWirelessManagerFrame(const model::ProductWirelessManagerModel& manager, const ColorSendRequest& request) {
+    return buildManagerFrame(manager, request.subdeviceColorList);
+}
+
+FrameOutcome sendToLightBar(FrameSink& connection, const model::LightBarModel& bar, const ColorSendRequest& request,
+                            model::KeyedThrottle& throttle) {
+    if (!connection.isOpened()) return FrameOutcome::nothing;
+    if (!portThrottle(throttle, connection.portName())) return FrameOutcome::refused;
+    return enqueueFrame(connection, lightBarFrame(bar, request), request.mustSend);
+}
+
+FrameOutcome sendToWirelessManager(FrameSink& connection, const model::ProductWirelessManagerModel& manager,
+                                   const ColorSendRequest& request, model::KeyedThrottle& throttle) {
+    if (!connection.isOpened()) return FrameOutcome::nothing;
+    if (!portThrottle(throttle, connection.portName())) return FrameOutcome::refused;
+    return enqueueFrame(connection, wirelessManagerFrame(manager, request), request.mustSend);
+}
+
+}  // namespace luxa::device

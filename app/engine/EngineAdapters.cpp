@@ -1,0 +1,49 @@
+#include "engine/EngineAdapters.h"
+
+#include "engine/controllers/Sources.h"
+#include "engine/effects/EffectControl.h"
+
+namespace luxa::engine {
+
+model::SideColorSet ColourDeviceOutput::buildSideColorSet(const std::string& identity,
+                                                          const std::vector<model::RgbColor>& flat, int top,
+                                                          int leftBottom, int rightBottom, int left, int right) {
+    device::SideLengths lengths;
+    lengths.top = top;
+    lengths.leftBottom = leftBottom;
+    lengths.rightBottom = rightBottom;
+    lengths.left = left;
+    lengths.right = right;
+    return output_.buildSideColorSet(identity, flat, lengths);
+}
+
+void ColourDeviceOutput::sendColorRequest(const model::SideColorSet& sides, double smoothing) {
+    device::ColorSendRequest request = output_.newRequest();
+    request.sides = sides;
+    request.smoothing = smoothing;
+    output_.sendToDeviceThread(std::move(request));
+}
+
+std::vector<model::RgbColor> ColourDeviceOutput::presetToFlatColors(const std::string& identity,
+                                                                    model::ColorPreset& preset) {
+    return output_.presetToFlatColors(identity, preset);
+}
+
+bool EffectsBridge::effectRuns(const BaseEffect& effect) {
+    if (const auto* key = dynamic_cast<const KeyMouseLightEffect*>(&effect)) return key->isAction && !key->isFinished;
+    return effect.isAction;
+}
+
+void EffectsBridge::setMusicLevel(BaseEffect& effect, double level) {
+    if (auto* music = dynamic_cast<MusicLightEffect*>(&effect)) music->musicLevel = level;
+}
+
+void connectKeyEffects(GameController& game, model::ProductManager& products, const EffectServices& services) {
+    game.setKeyResultHandler([&game, &products, &services](int result) {
+        const bool started = startKeyEffectsForResult(
+            products, result, services, [&game](const model::SideColorSet& frame) { game.onKeyEffectFrame(frame); });
+        if (started) game.isExistKeyMouseEffect = true;
+    });
+}
+
+}  // namespace luxa::engine

@@ -1,0 +1,92 @@
+#pragma once
+// What the lighting engine's controllers and router reach outside the engine: the
+// workers, the device side and the running effects. Each is a small interface so
+// the engine is tested on a FakeScheduler with fakes, and the program wires the
+// real worker registry, colour output and effects behind them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/WorkerMessage.h"
+#include "model/ColorPreset.h"
+#include "model/ModeAttribute.h"
+#include "model/SideColorSet.h"
+
+namespace luxa::model {
+class ProductManager;
+class PreferencesService;
+class ConfigStores;
+}  // namespace luxa::model
+
+namespace luxa::engine {
+
+// Worker names the engine steers.
+inline constexpr const char* kScreenWorkerName = "ScreenThemeColorThread";
+inline constexpr const char* kAudioWorkerName = "AudioFftThread";
+inline constexpr const char* kKeyWorkerName = "KeyBoardMouseTaskThread";
+
+// Pause, resume and data for the worker threads, and listeners for what they send.
+class WorkerControl {
+public:
+    using Listener = std::function<void(const device::WorkerPayload& payload)>;
+    virtual ~WorkerControl() = default;
+    // {"pause", false} 600 ms from now (once the worker's port is known).
+    virtual void resumeWorker(const std::string& workerName) = 0;
+    // {"pause", true} at once.
+    virtual void pauseWorker(const std::string& workerName) = 0;
+    // A plain list of ints for a handler of the worker (the screen worker's areas).
+    virtual void postRawToWorker(const std::string& workerName, std::vector<int> values) = 0;
+    virtual void addWorkerListener(const std::string& workerName, const std::string& listenerName,
+                                   Listener listener) = 0;
+};
+
+// The main-side colour output: cutting flat colour lists by a product's zones and
+// queueing colour requests for the device thread.
+class DeviceOutput {
+public:
+    virtual ~DeviceOutput() = default;
+    // A flat list (rightBottom, right, top, left, leftBottom with the given
+    // lengths), each segment sampled to the zone count of that side for `identity`.
+    virtual model::SideColorSet buildSideColorSet(const std::string& identity, const std::vector<model::RgbColor>& flat,
+                                                  int top, int leftBottom, int rightBottom, int left, int right) = 0;
+    // A colour request with its defaults, these sides and this smoothing factor,
+    // posted to the device thread.
+    virtual void sendColorRequest(const model::SideColorSet& sides, double smoothing) = 0;
+    // The preset as a flat colour list for the device.
+    virtual std::vector<model::RgbColor> presetToFlatColors(const std::string& identity, model::ColorPreset& preset) = 0;
+};
+
+// The running timed effects (key, music and scene effects).
+class RunningEffects {
+public:
+    virtual ~RunningEffects() = default;
+    virtual void stop(BaseEffect& effect) = 0;
+    // A key effect that is running and has not finished.
+    virtual bool isRunning(const BaseEffect& effect) const = 0;
+    // The last raw audio level for a music effect.
+    virtual void setMusicLevel(BaseEffect& effect, double level) = 0;
+    // Stops the effects of the linked group and of the current product.
+    virtual void stopCurrentEffects() = 0;
+    // Restart the music or scene effects of the products whose own mode asks for them.
+    virtual void resumeMusicEffects() = 0;
+    virtual void resumeSceneEffects() = 0;
+
+    // Stops the key, scene and music effect of the attribute, each where set.
+    void stopModeEffects(model::ModeAttribute& attribute);
+};
+
+// Everything the engine's main-thread objects are built over.
+struct EngineServices {
+    model::ProductManager* products = nullptr;
+    model::PreferencesService* preferences = nullptr;
+    model::ConfigStores* stores = nullptr;
+    WorkerControl* workers = nullptr;
+    DeviceOutput* device = nullptr;
+    RunningEffects* effects = nullptr;
+    // The areas of all four layouts for the screen as it is now (512 ints).
+    std::function<std::vector<int>()> captureAreas;
+};
+
+}  // namespace luxa::engine

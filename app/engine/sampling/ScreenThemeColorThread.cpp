@@ -1,0 +1,71 @@
+#include "engine/sampling/ScreenThemeColorThread.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/sampling/ScreenColorMessage.h"
+#include "model/DebugPrint.h"
+
+namespace luxa::engine {
+
+ScreenThemeColorThread::ScreenThemeColorThread()
+    : ScreenThemeColorThread(ScreenThemeColorOutPut::forThisThread().delayMilliseconds(), {}) {}
+
+ScreenThemeColorThread::ScreenThemeColorThread(int intervalMs, CaptureLibraryBinding::Opener opener)
+    : WorkerThread(kThreadName), opener_(std::move(opener)) {
+    setIntervalMs(std::max(1, intervalMs));
+    addHandler(kAreaHandlerName, [](WorkerThread& self, const device::WorkerMessage& message) {
+        if (message.kind != device::MessageKind::raw) return;
+        if (const auto* areas = std::get_if<std::vector<int>>(&message.payload)) {
+            static_cast<ScreenThemeColorThread&>(self).onAreaList(*areas);
+        }
+    });
+}
+
+ScreenThemeColorThread::ScreenThemeColorThread(const ScreenThemeColorThread& other)
+    : WorkerThread(other), opener_(other.opener_) {}
+
+std::unique_ptr<device::WorkerThread> ScreenThemeColorThread::clone() const {
+    return std::make_unique<ScreenThemeColorThread>(*this);
+}
+
+ScreenThemeColorThread::Capture& ScreenThemeColorThread::capture() {
+    if (!capture_) capture_ = std::make_unique<Capture>(opener_);
+    return *capture_;
+}
+
+void ScreenThemeColorThread::onAreaList(const std::vector<int>& areas) { capture().sampler.onAreaList(areas); }
+
+void ScreenThemeColorThread::startTask(const device::MessagePort&) { startTimer(intervalMs()); }
+
+void ScreenThemeColorThread::startTimer(int periodMs) {
+    scheduler().cancel(timer_);
+    periodMs_ = periodMs;
+    timer_ = scheduler().every(Millis(periodMs), [this] { captureTick(); });
+}
+
+void ScreenThemeColorThread::captureTick() {
+    if (!started()) {
+        scheduler().cancel(timer_);
+        return;
+    }
+    if (isPause()) return;
+    try {
+        ScreenColorSampler& sampler = capture().sampler;
+        sendToMain(encodeScreenColors(sampler.captureTick()));
+        // A new screen size brings a new period; the next tick comes one new
+        // period from now.
+        if (sampler.delayMilliseconds() != periodMs_) startTimer(sampler.delayMilliseconds());
+    } catch (const std::exception& e) {
+        model::debugPrint(std::string(kThreadName) + " capture tick failed: " + e.what());
+    }
+}
+
+void ScreenThemeColorThread::onStop() {
+    if (capture_) capture_->sampler.releaseCapture();
+    scheduler().cancel(timer_);
+    timer_ = kNoTimer;
+}
+
+}  // namespace luxa::engine

@@ -1,0 +1,59 @@
+#pragma once
+// The screen worker: captures the colours of every capture area on each tick
+// while it runs and sends them to the main thread's "SynController" listener.
+//
+// The main thread resumes it when a screen mode becomes active and posts it the
+// areas of all four layouts (a plain list of ints, screen pixels); it pauses it
+// otherwise. The capture period starts at the main thread's value and follows the
+// screen size the library reports, so a change of resolution also changes how
+// often the screen is captured.
+
+#include <memory>
+
+#include "device/WorkerThread.h"
+#include "engine/sampling/ScreenColorSampler.h"
+
+namespace luxa::engine {
+
+class ScreenThemeColorThread final : public device::WorkerThread {
+public:
+    static constexpr const char* kThreadName = "ScreenThemeColorThread";
+    static constexpr const char* kAreaHandlerName = "ScreenThemeColorThreadHandlerListener";
+
+    // The period of the main thread's screen (its ScreenThemeColorOutPut).
+    ScreenThemeColorThread();
+    // A given period and library (tests; the library opener runs on the worker thread).
+    ScreenThemeColorThread(int intervalMs, CaptureLibraryBinding::Opener opener);
+
+    ScreenThemeColorThread(const ScreenThemeColorThread& other);
+    std::unique_ptr<device::WorkerThread> clone() const override;
+
+    // The worker thread's capture state; null before its first area list or tick.
+    const ScreenColorSampler* sampler() const { return capture_ ? &capture_->sampler : nullptr; }
+    int capturePeriodMs() const { return periodMs_; }
+
+protected:
+    void startTask(const device::MessagePort& mainPort) override;
+    void onStop() override;
+
+private:
+    struct Capture {
+        explicit Capture(CaptureLibraryBinding::Opener opener)
+            : binding(std::move(opener)), output(binding), sampler(binding, output) {}
+        CaptureLibraryBinding binding;
+        ScreenThemeColorOutPut output;
+        ScreenColorSampler sampler;
+    };
+
+    Capture& capture();
+    void onAreaList(const std::vector<int>& areas);
+    void captureTick();
+    void startTimer(int periodMs);
+
+    CaptureLibraryBinding::Opener opener_;
+    std::unique_ptr<Capture> capture_;  // made on the worker thread, never copied
+    TimerId timer_ = kNoTimer;
+    int periodMs_ = 0;
+};
+
+}  // namespace luxa::engine

@@ -1,0 +1,165 @@
+#pragma once
+// Area colour selection: one representative colour per capture area.
+//
+// It does not average. For each area it first finds a *highlight*, the most vivid
+// and bright pixel near a focus point that is pushed from the area's centre away
+// from the image centre (so edge areas look towards the edge), then reduces the
+// area's colours with an octree quantiser to at most four live palette colours, and
+// finally picks the palette colour that best combines frequency, saturation,
+// brightness and closeness to the highlight. A dark or grey area thus yields its
+// most frequent colour, a colourful area a strong colour resembling its brightest
+// vivid spot.
+//
+// Everything here is pure: all state lives in an `AreaColorSelector` that one colour
+// call owns, and nothing passes from one area to the next.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pixgrab {
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The shrunk screen: width x height pixels, row after row, top row first.
+struct PixelGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    void resize(int w, int h) {
+        width = w;
+        height = h;
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    }
+    const Rgb& at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+    Rgb& at(int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+// One capture area in grid pixels: x0 <= x < x1, y0 <= y < y1.
+struct CaptureArea {
+    std::int32_t x0 = 0;
+    std::int32_t y0 = 0;
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+};
+
+// One area per whole group of four values (x0, y0, x1, y1); a remainder of one to
+// three values is not read. `values` may be null only when n <= 0.
+std::vector<CaptureArea> readCaptureAreas(const std::int32_t* values, std::int32_t n);
+
+// The part of `area` that lies on a grid of width x height. An area that does not
+// touch the grid, or whose corners are swapped, becomes empty (x1 == x0 or y1 == y0).
+CaptureArea clipToGrid(const CaptureArea& area, int width, int height);
+
+// The largest RGB distance, sqrt(3 * 255^2) = 441.67, truncated: the normaliser of
+// colour distances.
+inline constexpr std::int32_t kMaxColorDistance = 441;
+
+struct HighlightReference {
+    Rgb color{255, 255, 255};
+    std::int32_t maxDistance = kMaxColorDistance;
+};
+
+struct PaletteEntry {
+    std::int32_t r = 0;
+    std::int32_t g = 0;
+    std::int32_t b = 0;
+    std::uint32_t count = 0;
+};
+
+// Octree colour quantiser that keeps at most four live leaves.
+//
+// Each pixel walks from the root down by the bits of its channels (most significant
+// first) to a level-8 leaf. A fifth live leaf folds the tree once: among the deepest
+// nodes that still branch (reducible, two or more children) the one with the fewest
+// children becomes a leaf, so its colours merge. Folded subtrees stay in memory and
+// keep their leaves (they still count in the palette with what they had); pixels
+// that reach a folded node stop there.
+//
+// Nodes come from one pool that `reset` empties without giving memory back, and the
+// branching nodes are kept in a short list (never more than the live leaves), so a
+// fold does not rescan the tree.
+class Octree {
+public:
+    static constexpr std::uint32_t kMaxLeaves = 4;
+
+    Octree();
+    void insert(Rgb color);
+    // Back to a lone root; the pool keeps its memory for the next area.
+    void reset();
+    std::uint32_t leafCount() const { return leafCount_; }
+    std::size_t nodeCount() const { return nodes_.size(); }
+    // One entry per leaf (leaves under folded nodes included), with the channel
+    // averages rounded down, sorted by count, smallest first; equal counts keep the
+    // order in which their nodes were created.
+    void buildPalette(std::vector<PaletteEntry>& palette) const;
+
+private:
+    struct Node {
+        std::uint64_t sumR = 0;
+        std::uint64_t sumG = 0;
+        std::uint64_t sumB = 0;
+        std::uint32_t count = 0;
+        std::int32_t child[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::uint8_t level = 0;
+        std::uint8_t childCount = 0;
+        bool isLeaf = false;
+        bool reducible = true;
+    };
+
+    void fold();
+    void clearReducible(std::int32_t index);
+
+    std::vector<Node> nodes_;
+    // Reducible nodes with at least two children, in creation order.
+    std::vector<std::int32_t> branching_;
+    std::vector<std::int32_t> stack_;
+    std::uint32_t leafCount_ = 0;
+};
+
+// The palette entry with the best score of share, vividness and closeness to the
+// highlight; among equal best scores the last one. An empty palette gives black.
+Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight);
+
+struct FocusPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The area's centre pushed away from the image centre by a quarter of the area's
+// size times its relative distance from that centre. A zero centre (a grid one
+// pixel wide or high) pushes nothing.
+FocusPoint focusPoint(const CaptureArea& area, int centreX, int centreY);
+
+// The working state of one colour call: the octree pool, the palette and the
+// highlight of the area being processed.
+class AreaColorSelector {
+public:
+    // The colour of one area of `grid`. The area must lie on the grid (see
+    // `clipToGrid`); an empty area gives black. (centreX, centreY) is the grid's
+    // centre, (width / 2, height / 2).
+    Rgb computeAreaColor(const PixelGrid& grid, const CaptureArea& area, int centreX, int centreY);
+    // The colour of a list of pixels given the highlight of their area.
+    Rgb dominantAreaColor(const std::vector<Rgb>& pixels, Rgb highlight);
+    // The highlight of the last area.
+    const HighlightReference& highlight() const { return highlight_; }
+
+private:
+    Rgb pickAndReset();
+
+    Octree octree_;
+    std::vector<PaletteEntry> palette_;
+    HighlightReference highlight_;
+};
+
+}  // namespace pixgrab
