@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "model/ConfigStores.h"
 #include "model/DebugPrint.h"
 
 namespace luxa::engine {
@@ -35,7 +36,7 @@ void PollingWorker::onTick() {
 // --- key worker ---
 
 KeyBoardMouseTaskThread::KeyBoardMouseTaskThread(InputHookBinding::Opener opener)
-    : PollingWorker(kKeyBoardMouseTaskThread), opener_(std::move(opener)) {
+    : PollingWorker(kKeyWorkerName), opener_(std::move(opener)) {
     setIntervalMs(kIntervalMs);
 }
 
@@ -59,7 +60,7 @@ void KeyBoardMouseTaskThread::keyTick() {
 // --- audio worker ---
 
 AudioFftThread::AudioFftThread(AudioCaptureBinding::Opener opener)
-    : PollingWorker(kAudioFftThread), opener_(std::move(opener)) {
+    : PollingWorker(kAudioWorkerName), opener_(std::move(opener)) {
     setIntervalMs(kIntervalMs);
 }
 
@@ -79,11 +80,16 @@ void AudioFftThread::audioTick() {
 
 // --- process watch ---
 
+WorkerGamePreferences& WorkerGamePreferences::forThisThread() {
+    thread_local WorkerGamePreferences preferences(model::ConfigStores::forThisThread().gamePreferencesStore());
+    return preferences;
+}
+
 ListenExeRunningThread::ListenExeRunningThread(ProcessWatchBinding::Opener opener, ControllerSource controller)
     : PollingWorker(kListenExeRunningThread), opener_(std::move(opener)), controllerSource_(std::move(controller)) {
     setIntervalMs(kIntervalMs);
-    if (!controllerSource_) controllerSource_ = [] () -> GamePreferencesController& {
-        return GamePreferencesController::forThisThread();
+    if (!controllerSource_) controllerSource_ = [] () -> WorkerGamePreferences& {
+        return WorkerGamePreferences::forThisThread();
     };
 }
 
@@ -108,9 +114,9 @@ void ListenExeRunningThread::startTask(const device::MessagePort& mainPort) {
 
 void ListenExeRunningThread::exeWatchTick() {
     if (gamePreferences_ == nullptr) throw std::logic_error("the game preferences are not set yet");
-    GamePreferencesController& preferences = *gamePreferences_;
     // Read the file afresh: the settings page of the main thread may have changed it.
-    preferences.store().load();
+    gamePreferences_->store.load();
+    GamePreferencesController& preferences = gamePreferences_->controller;
     preferences.reloadAutoGames();
 
     std::vector<std::string> names;
@@ -130,8 +136,8 @@ void ListenExeRunningThread::exeWatchTick() {
 
 model::GamePreference ListenExeRunningThread::findNewlyStartedGame(const std::vector<std::string>& running) {
     std::vector<model::GamePreference> matches;
-    const auto& autoGames = gamePreferences_ != nullptr ? gamePreferences_->autoGames
-                                                         : std::vector<model::GamePreference>{};
+    static const std::vector<model::GamePreference> kNone;
+    const auto& autoGames = gamePreferences_ != nullptr ? gamePreferences_->controller.autoGames : kNone;
     for (const auto& game : autoGames) {
         if (!isUsable(game)) continue;
         for (const auto& name : running) {
@@ -161,9 +167,9 @@ void registerWorkers(device::WorkerRegistry& registry, const EngineWorkerFactori
     const std::pair<const char*, const WorkerFactory*> order[] = {
         {kDeviceCommunicateThread, &factories.deviceCommunicateThread},
         {kListenExeRunningThread, &factories.listenExeRunningThread},
-        {kScreenThemeColorThread, &factories.screenThemeColorThread},
-        {kKeyBoardMouseTaskThread, &factories.keyBoardMouseTaskThread},
-        {kAudioFftThread, &factories.audioFftThread},
+        {kScreenWorkerName, &factories.screenThemeColorThread},
+        {kKeyWorkerName, &factories.keyBoardMouseTaskThread},
+        {kAudioWorkerName, &factories.audioFftThread},
     };
     for (const auto& [name, factory] : order) {
         if (registry.findWorker(name) != nullptr) continue;

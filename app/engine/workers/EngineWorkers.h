@@ -25,18 +25,18 @@
 #include "device/WorkerRegistry.h"
 #include "device/WorkerThread.h"
 #include "engine/workers/AudioCaptureBinding.h"
-#include "engine/workers/GamePreferencesController.h"
+#include "engine/EngineServices.h"
+#include "engine/controllers/Sources.h"
+#include "engine/sampling/ScreenThemeColorThread.h"
 #include "engine/workers/InputHookBinding.h"
 #include "engine/workers/ProcessWatchBinding.h"
 #include "model/GamePreference.h"
 
 namespace luxa::engine {
 
+// With kScreenWorkerName, kAudioWorkerName and kKeyWorkerName of EngineServices.h.
 inline constexpr const char* kDeviceCommunicateThread = "DeviceCommunicateThread";
 inline constexpr const char* kListenExeRunningThread = "ListenExeRunningThread";
-inline constexpr const char* kScreenThemeColorThread = "ScreenThemeColorThread";
-inline constexpr const char* kKeyBoardMouseTaskThread = "KeyBoardMouseTaskThread";
-inline constexpr const char* kAudioFftThread = "AudioFftThread";
 
 // A worker whose periodic step polls something: skips the step while paused and
 // prints any error of it as the thread name, " -异常= " and the error.
@@ -97,10 +97,21 @@ private:
     std::unique_ptr<AudioCaptureBinding> binding_;
 };
 
+// The game preferences of the process watch's own thread: its store of
+// gamePreferencesConfig.json and the controller over it.
+struct WorkerGamePreferences {
+    explicit WorkerGamePreferences(model::GamePreferencesStore& gameStore) : store(gameStore), controller(gameStore) {}
+    // The calling thread's, over its own stores.
+    static WorkerGamePreferences& forThisThread();
+
+    model::GamePreferencesStore& store;
+    GamePreferencesController controller;
+};
+
 class ListenExeRunningThread final : public PollingWorker {
 public:
     static constexpr int kIntervalMs = 1000;
-    using ControllerSource = std::function<GamePreferencesController&()>;
+    using ControllerSource = std::function<WorkerGamePreferences&()>;
 
     // `controller` gives the thread's game preferences (this thread's own by
     // default); `opener` the process library.
@@ -116,7 +127,7 @@ public:
 
     const std::vector<model::GamePreference>& lastMatches() const { return lastMatches_; }
     // The worker's game preferences; set when the task starts.
-    GamePreferencesController* gamePreferences() const { return gamePreferences_; }
+    WorkerGamePreferences* gamePreferences() const { return gamePreferences_; }
 
 protected:
     void startTask(const device::MessagePort& mainPort) override;
@@ -128,7 +139,7 @@ private:
     ProcessWatchBinding::Opener opener_;
     ControllerSource controllerSource_;
     std::unique_ptr<ProcessWatchBinding> binding_;
-    GamePreferencesController* gamePreferences_ = nullptr;
+    WorkerGamePreferences* gamePreferences_ = nullptr;
     std::vector<model::GamePreference> lastMatches_;
 };
 
@@ -137,10 +148,10 @@ private:
 using WorkerFactory = std::function<std::unique_ptr<device::WorkerThread>()>;
 
 struct EngineWorkerFactories {
-    // INTEGRATION HOOK: the device thread and the screen worker are built by the
-    // device link and screen sampling code; the start sequence fills these two.
+    // INTEGRATION HOOK: the device thread is built by the device link code; the
+    // start sequence fills this one until registerWorkers can make it itself.
     WorkerFactory deviceCommunicateThread;
-    WorkerFactory screenThemeColorThread;
+    WorkerFactory screenThemeColorThread = [] { return std::make_unique<ScreenThemeColorThread>(); };
     WorkerFactory listenExeRunningThread = [] { return std::make_unique<ListenExeRunningThread>(); };
     WorkerFactory keyBoardMouseTaskThread = [] { return std::make_unique<KeyBoardMouseTaskThread>(); };
     WorkerFactory audioFftThread = [] { return std::make_unique<AudioFftThread>(); };
