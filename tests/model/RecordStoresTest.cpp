@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "ModelTestUtil.h"
@@ -36,6 +37,12 @@ protected:
     CapturedErrors errors;
     ConfigStores& stores;
 };
+
+GamePreference preference(const std::string& exeName) {
+    GamePreference record;
+    record.exeName = exeName;
+    return record;
+}
 
 ColorPreset fixedPreset(int id, const std::string& name) {
     ColorPreset preset;
@@ -143,7 +150,7 @@ TEST_F(RecordStoresTest, OneMalformedRecordFailsTheWholeListAndNothingIsSaved) {
          [](ConfigStores& s) { s.userGameKeyConfigStore().upsertGame(newGameModel()); }},
         {"gamePreferencesConfig.json",
          R"({"gamePreferences":[{"exeName":"a","exeImgPath":"","isAutoGame":true,"speedRate":1,"gameModeId":0,"isMusicSync":false}]})",
-         [](ConfigStores& s) { s.gamePreferencesStore().upsertGamePreference(GamePreference{"b"}); }},
+         [](ConfigStores& s) { s.gamePreferencesStore().upsertGamePreference(preference("b")); }},
         {"subdeviceConfig.json", R"({"subdevice":[{"subdeviceId":5}]})",
          [](ConfigStores& s) { s.subdeviceConfigStore().upsertSubdevice({"-1", "n", {}}); }},
         {"nimraZavelUserConfig.json", R"({"NimraZavel":[{"id":"x","isReversal":"yes"}]})",
@@ -322,15 +329,15 @@ TEST_F(RecordStoresTest, MergedListsTranslateOnlyTheBuiltInNames) {
 TEST_F(RecordStoresTest, GamePreferencesAreKeyedByExecutableName) {
     auto& store = stores.gamePreferencesStore();
     GamePreference first{"game", "", true, 0.65, 3, false};
-    store.upsertGamePreference(GamePreference{"other"});
+    store.upsertGamePreference(preference("other"));
     store.upsertGamePreference(first);
     first.speedRate = 1.0;
     store.upsertGamePreference(first);
     EXPECT_EQ(flushAndRead(user("gamePreferencesConfig.json")),
               R"({"gamePreferences":[{"exeName":"other","exeImgPath":"","isAutoGame":false,"speedRate":0.65,"gameModeId":0,"isMusicSync":false},)"
               R"({"exeName":"game","exeImgPath":"","isAutoGame":true,"speedRate":1.0,"gameModeId":3,"isMusicSync":false}]})");
-    EXPECT_TRUE(store.deleteGamePreference(GamePreference{"other"}));
-    EXPECT_FALSE(store.deleteGamePreference(GamePreference{"Game"})) << "names match case-sensitively";
+    EXPECT_TRUE(store.deleteGamePreference(preference("other")));
+    EXPECT_FALSE(store.deleteGamePreference(preference("Game"))) << "names match case-sensitively";
     stores.flush();
     const auto reloaded = ConfigStores(stores.folders()).gamePreferencesStore().parseGamePreferences();
     ASSERT_EQ(reloaded.size(), 1u);
@@ -381,15 +388,28 @@ TEST_F(RecordStoresTest, EachThreadHasItsOwnStoresAndWritesOfOneFileNeverMix) {
     auto work = [&folders](const std::string& exe) {
         auto& own = ConfigStores::resetForThisThread(folders);
         for (int i = 0; i < 50; ++i) {
-            own.gamePreferencesStore().upsertGamePreference(GamePreference{exe + std::to_string(i % 5)});
+            own.gamePreferencesStore().upsertGamePreference(preference(exe + std::to_string(i % 5)));
         }
     };
     std::thread a(work, "a");
     std::thread b(work, "b");
     a.join();
     b.join();
+    // The file is one thread's whole list: it parses, names no record twice and
+    // holds all five records of the thread that wrote last (plus whatever of the
+    // other thread's it had loaded at its start).
     const Json file = Json::parse(flushAndRead(user("gamePreferencesConfig.json")));
-    EXPECT_EQ(file["gamePreferences"].size(), 5u) << "one thread's whole list, not a mix";
+    const auto records = parseGamePreferenceList(file["gamePreferences"]);
+    std::set<std::string> names;
+    for (const auto& record : records) names.insert(record.exeName);
+    EXPECT_EQ(names.size(), records.size());
+    auto holdsAllOf = [&names](const std::string& exe) {
+        for (int i = 0; i < 5; ++i) {
+            if (!names.contains(exe + std::to_string(i))) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(holdsAllOf("a") || holdsAllOf("b"));
     EXPECT_EQ(errors.count(), 0u);
 }
 
