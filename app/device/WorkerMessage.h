@@ -14,6 +14,7 @@
 
 #include "device/DeviceFindStatus.h"
 #include "device/colour/ColorSendRequest.h"
+#include "model/GamePreference.h"
 
 namespace luxa::device {
 
@@ -46,7 +47,7 @@ private:
 // list as they are written (the device thread's requests and reports, colour
 // lists, audio levels, key results).
 using WorkerPayload = std::variant<std::monostate, bool, int, double, std::string, std::vector<int>, MessagePort,
-                                   ColorSendRequest, ExtraSendCommand, DeviceFindStatus>;
+                                   ColorSendRequest, ExtraSendCommand, DeviceFindStatus, model::GamePreference>;
 
 // Control and data messages go from the main thread to a worker; a raw message is
 // a plain value offered to every handler of the worker (or, from a worker, to every

@@ -1,0 +1,200 @@
+#include "engine/workers/EngineWorkers.h"
+
+#include <exception>
+#include <utility>
+
+#include "model/ConfigStores.h"
+#include "model/DebugPrint.h"
+
+namespace luxa::engine {
+
+namespace {
+constexpr const char* kExeSuffix = ".exe";
+
+bool isUsable(const model::GamePreference& game) { return !game.exeName.empty() && !game.exeImgPath.empty(); }
+
+std::string withoutExeSuffix(std::string name) {
+    const std::string suffix = kExeSuffix;
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        name.resize(name.size() - suffix.size());
+    }
+    return name;
+}
+}  // namespace
+
+void PollingWorker::onTick() {
+    if (isPause()) return;
+    try {
+        step();
+    } catch (const std::exception& e) {
+        model::debugPrint(threadName() + " -异常= " + e.what());
+    } catch (...) {
+        model::debugPrint(threadName() + " -异常= unknown error");
+    }
+}
+
+// --- key worker ---
+
+KeyBoardMouseTaskThread::KeyBoardMouseTaskThread(InputHookBinding::Opener opener)
+    : PollingWorker(kKeyWorkerName), opener_(std::move(opener)) {
+    setIntervalMs(kIntervalMs);
+}
+
+KeyBoardMouseTaskThread::KeyBoardMouseTaskThread(const KeyBoardMouseTaskThread& other)
+    : PollingWorker(other), opener_(other.opener_) {}
+
+std::unique_ptr<device::WorkerThread> KeyBoardMouseTaskThread::clone() const {
+    return std::make_unique<KeyBoardMouseTaskThread>(*this);
+}
+
+InputHookBinding& KeyBoardMouseTaskThread::binding() {
+    if (!binding_) binding_ = std::make_unique<InputHookBinding>(opener_);
+    return *binding_;
+}
+
+void KeyBoardMouseTaskThread::keyTick() {
+    const int result = binding().readKeyResult();
+    if (result >= 0) sendToMain(result);
+}
+
+// --- audio worker ---
+
+AudioFftThread::AudioFftThread(AudioCaptureBinding::Opener opener)
+    : PollingWorker(kAudioWorkerName), opener_(std::move(opener)) {
+    setIntervalMs(kIntervalMs);
+}
+
+AudioFftThread::AudioFftThread(const AudioFftThread& other) : PollingWorker(other), opener_(other.opener_) {}
+
+std::unique_ptr<device::WorkerThread> AudioFftThread::clone() const { return std::make_unique<AudioFftThread>(*this); }
+
+AudioCaptureBinding& AudioFftThread::binding() {
+    if (!binding_) binding_ = std::make_unique<AudioCaptureBinding>(opener_);
+    return *binding_;
+}
+
+void AudioFftThread::audioTick() {
+    const int level = binding().readAudioLevel();
+    if (level >= 0) sendToMain(level);
+}
+
+// --- process watch ---
+
+WorkerGamePreferences& WorkerGamePreferences::forThisThread() {
+    thread_local WorkerGamePreferences preferences(model::ConfigStores::forThisThread().gamePreferencesStore());
+    return preferences;
+}
+
+ListenExeRunningThread::ListenExeRunningThread(ProcessWatchBinding::Opener opener, ControllerSource controller)
+    : PollingWorker(kListenExeRunningThread), opener_(std::move(opener)), controllerSource_(std::move(controller)) {
+    setIntervalMs(kIntervalMs);
+    if (!controllerSource_) controllerSource_ = [] () -> WorkerGamePreferences& {
+        return WorkerGamePreferences::forThisThread();
+    };
+}
+
+ListenExeRunningThread::ListenExeRunningThread(const ListenExeRunningThread& other)
+    : PollingWorker(other), opener_(other.opener_), controllerSource_(other.controllerSource_),
+      lastMatches_(other.lastMatches_) {}
+
+std::unique_ptr<device::WorkerThread> ListenExeRunningThread::clone() const {
+    return std::make_unique<ListenExeRunningThread>(*this);
+}
+
+ProcessWatchBinding& ListenExeRunningThread::binding() {
+    if (!binding_) binding_ = std::make_unique<ProcessWatchBinding>(opener_);
+    return *binding_;
+}
+
+void ListenExeRunningThread::startTask(const device::MessagePort& mainPort) {
+    // The worker thread's own preferences and stores, never the main thread's.
+    gamePreferences_ = &controllerSource_();
+    PollingWorker::startTask(mainPort);
+}
+
+void ListenExeRunningThread::exeWatchTick() {
+    if (gamePreferences_ == nullptr) throw std::logic_error("the game preferences are not set yet");
+    // Read the file afresh: the settings page of the main thread may have changed it.
+    gamePreferences_->store.load();
+    GamePreferencesController& preferences = gamePreferences_->controller;
+    preferences.reloadAutoGames();
+
+    std::vector<std::string> names;
+    for (const auto& game : preferences.autoGames) {
+        if (isUsable(game)) names.push_back(game.exeName + kExeSuffix);
+    }
+    // Nothing to look for: no process scan, and nothing counts as running.
+    std::vector<std::string> running = names.empty() ? std::vector<std::string>{} : binding().findRunningExes(names);
+    if (running.empty()) {
+        lastMatches_.clear();
+        return;
+    }
+    for (auto& name : running) name = withoutExeSuffix(std::move(name));
+    model::GamePreference candidate = findNewlyStartedGame(running);
+    if (isUsable(candidate)) sendToMain(std::move(candidate));
+}
+
+model::GamePreference ListenExeRunningThread::findNewlyStartedGame(const std::vector<std::string>& running) {
+    std::vector<model::GamePreference> matches;
+    static const std::vector<model::GamePreference> kNone;
+    const auto& autoGames = gamePreferences_ != nullptr ? gamePreferences_->controller.autoGames : kNone;
+    for (const auto& game : autoGames) {
+        if (!isUsable(game)) continue;
+        for (const auto& name : running) {
+            if (name == game.exeName) {
+                matches.push_back(game);
+                break;
+            }
+        }
+    }
+    model::GamePreference result;
+    for (const auto& match : matches) {
+        bool seenBefore = false;
+        for (const auto& last : lastMatches_) seenBefore = seenBefore || last.exeName == match.exeName;
+        if (!seenBefore) {
+            model::debugPrint("自动触发--存在新的 " + match.exeName);
+            result = match;
+            break;
+        }
+    }
+    lastMatches_ = std::move(matches);
+    return result;
+}
+
+// --- registration ---
+
+void registerWorkers(device::WorkerRegistry& registry, const EngineWorkerFactories& factories) {
+    const std::pair<const char*, const WorkerFactory*> order[] = {
+        {kDeviceCommunicateThread, &factories.deviceCommunicateThread},
+        {kListenExeRunningThread, &factories.listenExeRunningThread},
+        {kScreenWorkerName, &factories.screenThemeColorThread},
+        {kKeyWorkerName, &factories.keyBoardMouseTaskThread},
+        {kAudioWorkerName, &factories.audioFftThread},
+    };
+    for (const auto& [name, factory] : order) {
+        if (registry.findWorker(name) != nullptr) continue;
+        std::unique_ptr<device::WorkerThread> worker = *factory ? (*factory)() : nullptr;
+        if (!worker) {
+            model::debugPrint(std::string("no worker to register for ") + name);
+            continue;
+        }
+        // Every worker object starts paused; it is spawned paused.
+        registry.registerWorker(std::move(worker));
+    }
+}
+
+namespace {
+device::WorkerRegistry*& keptRegistry() {
+    static device::WorkerRegistry* registry = nullptr;
+    return registry;
+}
+}  // namespace
+
+void startWorkerThreads(device::WorkerRegistry& registry, const EngineWorkerFactories& factories) {
+    keptRegistry() = &registry;
+    registerWorkers(registry, factories);
+}
+
+device::WorkerRegistry* engineWorkerRegistry() { return keptRegistry(); }
+
+}  // namespace luxa::engine

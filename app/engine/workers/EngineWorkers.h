@@ -1,0 +1,171 @@
+#pragma once
+// The engine's worker threads: registration of all five workers, and the three
+// that poll the outside libraries.
+//
+//   KeyBoardMouseTaskThread  every 60 ms: the result of a completed key set
+//                            (int >= 0) to the listener "GameController"
+//   AudioFftThread           every 100 ms: the audio output level (int >= 0) to
+//                            "MusicController"
+//   ListenExeRunningThread   every 1000 ms: a newly started auto-game (a
+//                            GamePreference) to "MainPage"
+//
+// Keys are polled faster than the level so that a key effect starts within a
+// frame of the press; the level feeds effects that change more slowly. The device
+// thread keeps the base 60 ms.
+//
+// Each worker's copy in its thread makes its own binding (and library handle) on
+// first use; nothing of it is shared with the main thread. A tick of a paused
+// worker does nothing; an error in a tick is printed and the timer goes on.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/DeviceCommunicateThread.h"
+#include "device/WorkerRegistry.h"
+#include "device/WorkerThread.h"
+#include "engine/workers/AudioCaptureBinding.h"
+#include "engine/EngineServices.h"
+#include "engine/controllers/Sources.h"
+#include "engine/sampling/ScreenThemeColorThread.h"
+#include "engine/workers/InputHookBinding.h"
+#include "engine/workers/ProcessWatchBinding.h"
+#include "model/GamePreference.h"
+
+namespace luxa::engine {
+
+// With kScreenWorkerName, kAudioWorkerName and kKeyWorkerName of EngineServices.h.
+inline constexpr const char* kDeviceCommunicateThread = "DeviceCommunicateThread";
+inline constexpr const char* kListenExeRunningThread = "ListenExeRunningThread";
+
+// A worker whose periodic step polls something: skips the step while paused and
+// prints any error of it as the thread name, " -异常= " and the error.
+class PollingWorker : public device::WorkerThread {
+public:
+    using WorkerThread::WorkerThread;
+
+protected:
+    PollingWorker(const PollingWorker&) = default;
+    void onTick() final;
+    virtual void step() = 0;
+};
+
+class KeyBoardMouseTaskThread final : public PollingWorker {
+public:
+    static constexpr int kIntervalMs = 60;
+
+    explicit KeyBoardMouseTaskThread(InputHookBinding::Opener opener = {});
+    KeyBoardMouseTaskThread(const KeyBoardMouseTaskThread& other);
+    std::unique_ptr<WorkerThread> clone() const override;
+
+    // Sends the result of a completed key set, if any.
+    void keyTick();
+
+protected:
+    void onResume() override { binding().initInputHook(); }
+    void onStop() override { binding().stopInputHook(); }
+    void step() override { keyTick(); }
+
+private:
+    InputHookBinding& binding();
+
+    InputHookBinding::Opener opener_;
+    std::unique_ptr<InputHookBinding> binding_;
+};
+
+class AudioFftThread final : public PollingWorker {
+public:
+    static constexpr int kIntervalMs = 100;
+
+    explicit AudioFftThread(AudioCaptureBinding::Opener opener = {});
+    AudioFftThread(const AudioFftThread& other);
+    std::unique_ptr<WorkerThread> clone() const override;
+
+    // Sends the current level, if there is one.
+    void audioTick();
+
+protected:
+    void onResume() override { binding().startAudioCapture(); }
+    void onPause() override { binding().stopAudioCapture(); }
+    void onStop() override { binding().killAudioCapture(); }
+    void step() override { audioTick(); }
+
+private:
+    AudioCaptureBinding& binding();
+
+    AudioCaptureBinding::Opener opener_;
+    std::unique_ptr<AudioCaptureBinding> binding_;
+};
+
+// The game preferences of the process watch's own thread: its store of
+// gamePreferencesConfig.json and the controller over it.
+struct WorkerGamePreferences {
+    explicit WorkerGamePreferences(model::GamePreferencesStore& gameStore) : store(gameStore), controller(gameStore) {}
+    // The calling thread's, over its own stores.
+    static WorkerGamePreferences& forThisThread();
+
+    model::GamePreferencesStore& store;
+    GamePreferencesController controller;
+};
+
+class ListenExeRunningThread final : public PollingWorker {
+public:
+    static constexpr int kIntervalMs = 1000;
+    using ControllerSource = std::function<WorkerGamePreferences&()>;
+
+    // `controller` gives the thread's game preferences (this thread's own by
+    // default); `opener` the process library.
+    explicit ListenExeRunningThread(ProcessWatchBinding::Opener opener = {}, ControllerSource controller = {});
+    ListenExeRunningThread(const ListenExeRunningThread& other);
+    std::unique_ptr<WorkerThread> clone() const override;
+
+    // Reloads the auto-games, asks which of them run and sends a newly started one.
+    void exeWatchTick();
+    // The first auto-game among `running` (names without ".exe") that was not
+    // running at the previous call; an empty GamePreference when there is none.
+    model::GamePreference findNewlyStartedGame(const std::vector<std::string>& running);
+
+    const std::vector<model::GamePreference>& lastMatches() const { return lastMatches_; }
+    // The worker's game preferences; set when the task starts.
+    WorkerGamePreferences* gamePreferences() const { return gamePreferences_; }
+
+protected:
+    void startTask(const device::MessagePort& mainPort) override;
+    void step() override { exeWatchTick(); }
+
+private:
+    ProcessWatchBinding& binding();
+
+    ProcessWatchBinding::Opener opener_;
+    ControllerSource controllerSource_;
+    std::unique_ptr<ProcessWatchBinding> binding_;
+    WorkerGamePreferences* gamePreferences_ = nullptr;
+    std::vector<model::GamePreference> lastMatches_;
+};
+
+// Makes one worker object; a factory that is empty, or returns null, registers
+// nothing under its name.
+using WorkerFactory = std::function<std::unique_ptr<device::WorkerThread>()>;
+
+struct EngineWorkerFactories {
+    WorkerFactory deviceCommunicateThread = [] { return std::make_unique<device::DeviceCommunicateThread>(); };
+    WorkerFactory screenThemeColorThread = [] { return std::make_unique<ScreenThemeColorThread>(); };
+    WorkerFactory listenExeRunningThread = [] { return std::make_unique<ListenExeRunningThread>(); };
+    WorkerFactory keyBoardMouseTaskThread = [] { return std::make_unique<KeyBoardMouseTaskThread>(); };
+    WorkerFactory audioFftThread = [] { return std::make_unique<AudioFftThread>(); };
+};
+
+// Registers and spawns the five workers in the order DeviceCommunicateThread,
+// ListenExeRunningThread, ScreenThemeColorThread, KeyBoardMouseTaskThread,
+// AudioFftThread. A name already registered is skipped (its factory is not
+// called). Every worker starts paused.
+void registerWorkers(device::WorkerRegistry& registry, const EngineWorkerFactories& factories = {});
+
+// Keeps `registry` as the program's worker registry (engineWorkerRegistry), then
+// registerWorkers. Main thread.
+void startWorkerThreads(device::WorkerRegistry& registry, const EngineWorkerFactories& factories = {});
+// The registry given to startWorkerThreads, or null before. Main thread.
+device::WorkerRegistry* engineWorkerRegistry();
+
+}  // namespace luxa::engine

@@ -1,0 +1,60 @@
+// procwatch: running executables and executable icons.
+//
+// Texts cross the boundary as NUL-terminated UTF-8; every text returned is
+// allocated with malloc, the task allocator of this platform, and freed by the
+// caller with free.
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "PlaceholderIcon.h"
+#include "ProcessList.h"
+
+#define PROCWATCH_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+char* copyText(const std::string& text) {
+    auto* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out != nullptr) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+}  // namespace
+
+// `names`: executable file names joined by two backslashes. Returns those that
+// belong to running processes, spelled as requested and joined by single
+// backslashes ("" when none or `names` is null); null only when out of memory.
+PROCWATCH_EXPORT char* findProcessExe(const char* names) {
+    try {
+        if (names == nullptr) return copyText("");
+        return copyText(procwatch::findRequested(names, procwatch::runningExeNames()));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Writes the icon of the executable at `exePath` into the existing folder
+// `folder` and returns the icon file's full path; null when it cannot be
+// written. The icon is a placeholder picture (see PlaceholderIcon.h).
+PROCWATCH_EXPORT char* saveExeFileIcon(const char* exePath, const char* folder) {
+    try {
+        if (exePath == nullptr || folder == nullptr || *folder == '\0') return nullptr;
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) return nullptr;
+        const std::filesystem::path path = procwatch::iconPathFor(exePath, folder);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(procwatch::kPlaceholderIconPng),
+                      sizeof(procwatch::kPlaceholderIconPng));
+            if (!out) return nullptr;
+        }
+        return copyText(path.string());
+    } catch (...) {
+        return nullptr;
+    }
+}
