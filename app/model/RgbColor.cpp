@@ -9,12 +9,15 @@
 namespace luxa::model {
 namespace {
 
-// Rounds half away from zero into 0..255; NaN gives 0.
+// Rounds half away from zero into 0..255; NaN gives 0. (floor plus a half test is
+// lround for non-negative values, without the library call: this runs for every
+// lamp on every sender tick.)
 int toChannel(double component) {
     if (!(component > 0.0)) return 0;  // also catches NaN
     const double scaled = component * 255.0;
     if (scaled >= 255.0) return 255;
-    return static_cast<int>(std::lround(scaled));
+    const double whole = std::floor(scaled);
+    return static_cast<int>(whole) + (scaled - whole >= 0.5 ? 1 : 0);
 }
 
 double clampUnit(double x) {
@@ -43,7 +46,10 @@ RgbColor RgbColor::fromHsv(double hue, double saturation, double value) {
     const double v = clampUnit(value);
 
     const double chroma = s * v;
-    const double secondary = chroma * (1.0 - std::fabs(std::fmod(h / 60.0, 2.0) - 1.0));
+    // fmod(h / 60, 2) for h / 60 in 0..6; each subtraction is exact.
+    const double sector = h / 60.0;
+    const double wrapped = sector < 2.0 ? sector : sector < 4.0 ? sector - 2.0 : sector < 6.0 ? sector - 4.0 : 0.0;
+    const double secondary = chroma * (1.0 - std::fabs(wrapped - 1.0));
     const double match = v - chroma;
 
     double red = 0.0;
@@ -72,19 +78,24 @@ RgbColor RgbColor::fromHsv(double hue, double saturation, double value) {
 }
 
 Hsv RgbColor::toHsv(const RgbColor& color) {
-    const double red = static_cast<double>(color.r & 0xFF) / 255.0;
-    const double green = static_cast<double>(color.g & 0xFF) / 255.0;
-    const double blue = static_cast<double>(color.b & 0xFF) / 255.0;
-    const double maxc = std::max({red, green, blue});
-    const double minc = std::min({red, green, blue});
+    const int ri = color.r & 0xFF;
+    const int gi = color.g & 0xFF;
+    const int bi = color.b & 0xFF;
+    const double red = static_cast<double>(ri) / 255.0;
+    const double green = static_cast<double>(gi) / 255.0;
+    const double blue = static_cast<double>(bi) / 255.0;
+    const int maxi = std::max({ri, gi, bi});
+    const double maxc = static_cast<double>(maxi) / 255.0;
+    const double minc = static_cast<double>(std::min({ri, gi, bi})) / 255.0;
     const double delta = maxc - minc;
 
     double hue = 0.0;
-    if (maxc > 0.0 && delta > 0.0) {
-        if (maxc == red) {
-            hue = 60.0 * std::fmod((green - blue) / delta, 6.0);
+    if (maxi > 0 && delta > 0.0) {
+        if (maxi == ri) {
+            // (green - blue) / delta lies in -1..1, where fmod(x, 6) is x itself.
+            hue = 60.0 * ((green - blue) / delta);
             if (hue < 0.0) hue += 360.0;
-        } else if (maxc == green) {
+        } else if (maxi == gi) {
             hue = 60.0 * ((blue - red) / delta + 2.0);
         } else {
             hue = 60.0 * ((red - green) / delta + 4.0);

@@ -1,5 +1,5 @@
+#include "model/RgbColor.h"
 #include "device/colour/ColorLists.h"
-#include "device/colour/FastHsv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +85,8 @@ model::RgbColor& setRgb(model::RgbColor& color, int r, int g, int b) {
 
 model::RgbColor& setSaturation(model::RgbColor& color, double x) {
     const double saturation = std::isnan(x) ? 0.0 : std::clamp(x, 0.0, 1.0);
-    const model::Hsv hsv = fasthsv::toHsv(color);
-    color = fasthsv::fromHsv(hsv.hue, saturation, hsv.value);
+    const model::Hsv hsv = model::RgbColor::toHsv(color);
+    color = model::RgbColor::fromHsv(hsv.hue, saturation, hsv.value);
     return color;
 }
 

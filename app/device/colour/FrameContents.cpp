@@ -1,5 +1,5 @@
+#include "model/RgbColor.h"
 #include "device/colour/FrameContents.h"
-#include "device/colour/FastHsv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +163,7 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
             setSaturation(color, std::pow(sv.saturation, 0.35));
         }
     }
-    fasthsv::setBrightness(color, incomingValue);
+    color.setBrightness(incomingValue);
     return color;
 }
 
@@ -182,7 +182,7 @@ RgbColor dominantColor(const ColorList& list) {
     std::size_t best = mid;
     double bestScore = 0.0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const model::Hsv hsv = fasthsv::toHsv(list[i]);
+        const model::Hsv hsv = model::RgbColor::toHsv(list[i]);
         double score = hsv.saturation + 1.2 * hsv.value;
         if (i == mid) score += 1.5;
         if (score > bestScore) {

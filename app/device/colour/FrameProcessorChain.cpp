@@ -1,9 +1,9 @@
+#include "model/RgbColor.h"
 #include "device/colour/FrameProcessorChain.h"
 
 #include <cmath>
 
 #include "device/colour/ColorLists.h"
-#include "device/colour/FastHsv.h"
 
 namespace luxa::device {
 namespace {
@@ -19,7 +19,7 @@ void forEachSideColor(ColorSendRequest& request, Fn&& fn) {
 }  // namespace
 
 void DarkCutoffProcessor::apply(model::RgbColor& color) {
-    const model::Hsv hsv = fasthsv::toHsv(color);
+    const model::Hsv hsv = model::RgbColor::toHsv(color);
     if (hsv.value < kCutoffValue) {
         // Saturation 0, then brightness 0: black, whatever the hue snap does after.
         color = model::RgbColor{};
@@ -27,7 +27,7 @@ void DarkCutoffProcessor::apply(model::RgbColor& color) {
     }
     // A colour already at hue 0 would come back unchanged.
     if ((hsv.hue >= kRedSnapFrom || hsv.hue <= kRedSnapTo) && hsv.hue != 0.0) {
-        color = fasthsv::fromHsv(0.0, hsv.saturation, hsv.value);
+        color = model::RgbColor::fromHsv(0.0, hsv.saturation, hsv.value);
     }
 }
 
@@ -72,8 +72,8 @@ double BrightnessCurveProcessor::curve(double value) {
 void BrightnessCurveProcessor::process(ColorSendRequest& request) {
     forEachSideColor(request, [](model::RgbColor& color) {
         // setBrightness(curve(v)) without reading the colour's HSV twice.
-        const model::Hsv hsv = fasthsv::toHsv(color);
-        color = fasthsv::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
+        const model::Hsv hsv = model::RgbColor::toHsv(color);
+        color = model::RgbColor::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
     });
 }
 
