@@ -1,0 +1,320 @@
+// The whole sync road with real parts on real threads: a private X server whose
+// screen edges are painted in known colours, the screen worker capturing them
+// through the built pixgrab, the "SynController" listener and the router on the
+// main thread, the colour output posting through the worker registry, the device
+// thread with its colour chain and write queue, and a simulated light bar on a
+// pseudo-terminal that records the frames it gets. Waits are on conditions, with
+// generous time-outs.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "DeviceSimulator.h"
+#include "TempDir.h"
+#include "XvfbDisplay.h"
+#include "device/DeviceCommunicateThread.h"
+#include "device/QtWorkerRuntime.h"
+#include "device/RegistryDeviceThreadClient.h"
+#include "device/WorkerRegistry.h"
+#include "device/colour/ColorOutput.h"
+#include "device/colour/FrameContents.h"
+#include "device/colour/FrameProcessorChain.h"
+#include "engine/EngineAdapters.h"
+#include "engine/controllers/ModeControllerRegistry.h"
+#include "engine/router/FrameSteps.h"
+#include "engine/sampling/ScreenThemeColorOutPut.h"
+#include "engine/sampling/ScreenThemeColorThread.h"
+#include "model/ConfigStores.h"
+#include "model/ProductManager.h"
+#include "serial/SerialLine.h"
+#include "time/QtScheduler.h"
+
+// After the project headers: Xlib defines macros such as None and Bool.
+#include <X11/Xlib.h>
+
+namespace luxa::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using device::Bytes;
+using model::RgbColor;
+
+// Processes the main thread's events until `done` holds or `timeout` passes.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// ---- the painted screen -----------------------------------------------------------
+//
+// Nine regions at 1920 x 1080, laid out so that every multiGrid capture area lies
+// inside one of them (the side bands overlap the top and bottom bands at the
+// corners, so each corner is a region of its own that covers every area reaching
+// into it). The regions reach a little into the middle, which no area covers, so
+// the shrink's blocks at the band edges see one colour only.
+enum Region { topRightCorner, right, bottomRightCorner, bottomRight, bottomLeft, bottomLeftCorner, left,
+              topLeftCorner, top, kRegionCount };
+
+struct Rect {
+    int x, y;
+    unsigned w, h;
+};
+
+constexpr Rect kRegionRects[kRegionCount] = {
+    {1600, 0, 320, 180},   // topRightCorner: top columns 10 and 11, right row 0
+    {1660, 180, 260, 720}, // right: right rows 1-4
+    {1680, 900, 240, 180}, // bottomRightCorner: bottom column 7, right row 5
+    {960, 930, 720, 150},  // bottomRight: bottom columns 4-6
+    {240, 930, 720, 150},  // bottomLeft: bottom columns 1-3
+    {0, 900, 240, 180},    // bottomLeftCorner: bottom column 0, left row 5
+    {0, 180, 260, 720},    // left: left rows 1-4
+    {0, 0, 320, 180},      // topLeftCorner: top columns 0 and 1, left row 0
+    {320, 0, 1280, 150},   // top: top columns 2-9
+};
+
+using Palette = std::array<RgbColor, kRegionCount>;
+
+// Nine clearly different colours, neither dark nor fully saturated, so the gains,
+// the saturation boost and the brightness curve all have work to do.
+Palette basePalette() {
+    Palette p;
+    for (int i = 0; i < kRegionCount; ++i) p[static_cast<std::size_t>(i)] = RgbColor::fromHsv(15.0 + 40.0 * i, 0.75, 0.9);
+    return p;
+}
+
+// The same colours on other regions: a frame left over from the first screen, or
+// one with its sides mixed up, cannot pass for the second.
+Palette rotated(const Palette& p, std::size_t by) {
+    Palette out;
+    for (std::size_t i = 0; i < p.size(); ++i) out[i] = p[(i + by) % p.size()];
+    return out;
+}
+
+// Paints the whole screen with one request (a copy from an off-screen pixmap), so
+// a capture sees either the old screen or the new one, never half of each.
+void paintScreen(const Palette& palette) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    const Pixmap canvas = XCreatePixmap(display, root, 1920, 1080, static_cast<unsigned>(DefaultDepth(display, screen)));
+    GC gc = XCreateGC(display, canvas, 0, nullptr);
+    auto fill = [&](const RgbColor& c, const Rect& r) {
+        XSetForeground(display, gc, (static_cast<unsigned long>(c.r) << 16) | (static_cast<unsigned long>(c.g) << 8) |
+                                        static_cast<unsigned long>(c.b));
+        XFillRectangle(display, canvas, gc, r.x, r.y, r.w, r.h);
+    };
+    fill(RgbColor{0, 0, 0}, Rect{0, 0, 1920, 1080});
+    for (int i = 0; i < kRegionCount; ++i) fill(palette[static_cast<std::size_t>(i)], kRegionRects[i]);
+    XCopyArea(display, canvas, root, gc, 0, 0, 1920, 1080, 0, 0);
+    XFreeGC(display, gc);
+    XFreePixmap(display, canvas);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
+// The multiGrid colours of the painted screen in the flat side order: bottom-right
+// 4 (left to right), right 6 (bottom to top), top 12 (right to left), left 6 (top
+// to bottom), bottom-left 4 (left to right).
+std::vector<RgbColor> multiGridColours(const Palette& p) {
+    auto c = [&p](Region r) { return p[static_cast<std::size_t>(r)]; };
+    std::vector<RgbColor> flat;
+    auto add = [&flat](const RgbColor& colour, int n) { flat.insert(flat.end(), static_cast<std::size_t>(n), colour); };
+    add(c(bottomRight), 3), add(c(bottomRightCorner), 1);
+    add(c(bottomRightCorner), 1), add(c(right), 4), add(c(topRightCorner), 1);
+    add(c(topRightCorner), 2), add(c(top), 8), add(c(topLeftCorner), 2);
+    add(c(topLeftCorner), 1), add(c(left), 4), add(c(bottomLeftCorner), 1);
+    add(c(bottomLeftCorner), 1), add(c(bottomLeft), 3);
+    return flat;
+}
+
+// ---- the program's main side around the real workers ---------------------------
+
+struct Program {
+    static inline int argc = 1;
+    static inline char arg0[] = "sync-road-e2e";
+    static inline char* argv[] = {arg0, nullptr};
+
+    QCoreApplication app{argc, argv};
+    luxa::test::TempDir dir;
+    model::ConfigStores stores{model::ConfigFolders{dir / "user", dir / "assets"}};
+    QtScheduler scheduler;
+    device::QtWorkerRuntime runtime;
+    device::WorkerRegistry workers{scheduler, runtime};
+    model::DeviceSelectionState selection;
+    model::ProductManager products{selection};
+    device::RegistryDeviceThreadClient client{workers};
+    device::ColorOutput output{products, client};
+    RegistryWorkerControl workerControl{workers};
+    ColourDeviceOutput deviceOutput{output};
+    EffectsBridge effects{products};
+    std::unique_ptr<ModeControllerRegistry> engine;
+    std::optional<device::DeviceFindStatus> lastReport;
+
+    explicit Program(const std::string& barPort) {
+        std::filesystem::create_directories(dir / "user");
+        std::filesystem::create_directories(dir / "assets");
+
+        device::DeviceLinkOptions options = device::DeviceLinkOptions::system();
+        // Only the simulated bar, never a real adapter of the machine.
+        options.listPorts = [barPort] { return serial::listSerialPortNamesFrom("/luxa-no-tty-class", barPort.c_str()); };
+        workers.registerWorker(std::make_unique<device::DeviceCommunicateThread>(options));
+        // The period of the main thread's screen, read through its own binding.
+        workers.registerWorker(std::make_unique<ScreenThemeColorThread>());
+
+        // The device list as the shell keeps it: the reported products, each
+        // keeping the mode attribute the main thread gave it.
+        workers.addWorkerListener(device::kDeviceThreadName, "SerialPortListController",
+                                  [this](const device::WorkerPayload& payload) {
+                                      const auto* report = std::get_if<device::DeviceFindStatus>(&payload);
+                                      if (report == nullptr) return;
+                                      lastReport = *report;
+                                      for (const auto& reported : report->productModelList) {
+                                          if (!reported || products.findByIdentity(reported->getIdentityID())) continue;
+                                          products.products->push_back(reported);
+                                      }
+                                  });
+        workers.resumeWorker(device::kDeviceThreadName);
+
+        EngineServices services;
+        services.products = &products;
+        services.preferences = &stores.preferences();
+        services.stores = &stores;
+        services.workers = &workerControl;
+        services.device = &deviceOutput;
+        services.effects = &effects;
+        services.captureAreas = [] { return ScreenThemeColorOutPut::forThisThread().buildAllCaptureAreas(); };
+        engine = std::make_unique<ModeControllerRegistry>(services);
+    }
+
+    ~Program() {
+        // Each worker ends its thread on the kill; the screen worker lets go of its
+        // X connection first, while the X server still runs.
+        workers.killAllWorkers();
+        waitFor([this] { return runtime.runningThreads() == 0; }, 5s);
+        engine.reset();
+    }
+};
+
+// What the light bar shows once the smoothing has settled after `requests`, each
+// held until the chain's output stops changing: the system's own steps from the
+// router's brightness to the frame bytes.
+Bytes settledFrame(device::ColorOutput& output, const model::LightBarModel& bar, const model::ScreenModeSettings& sync,
+                   const std::vector<std::vector<RgbColor>>& screens) {
+    device::FrameProcessorChain chain;
+    std::optional<Bytes> frame;
+    for (const auto& flat : screens) {
+        device::SideLengths lengths;
+        lengths.top = 12, lengths.leftBottom = 4, lengths.rightBottom = 4, lengths.left = 6, lengths.right = 6;
+        model::SideColorSet sides = output.buildSideColorSet(bar.getIdentityID(), model::copyColorList(flat), lengths);
+        applyBrightness(sides, sync.brightness);
+        device::ColorSendRequest request = output.newRequest();
+        request.sides = sides;
+        request.smoothing = sync.smoothing;
+        chain.putLatest(request);
+        std::optional<Bytes> previous;
+        for (int tick = 0; tick < 200; ++tick) {
+            const auto processed = chain.latestProcessed(bar.getIdentityID());
+            if (!processed) return {};
+            frame = device::lightBarFrame(bar, *processed);
+            if (previous && frame == previous) break;
+            previous = frame;
+        }
+    }
+    return frame.value_or(Bytes{});
+}
+
+std::vector<Bytes> colourFramesFrom(const devsim::DeviceSimulator& sim, std::size_t from) {
+    std::vector<Bytes> out;
+    const auto frames = sim.receivedFrames();
+    for (std::size_t i = from; i < frames.size(); ++i) {
+        if (frames[i].size() > 2 && frames[i][2] == device::command::kColor) out.push_back(frames[i]);
+    }
+    return out;
+}
+
+bool receivedSince(const devsim::DeviceSimulator& sim, const Bytes& frame, std::size_t from) {
+    const auto frames = colourFramesFrom(sim, from);
+    return std::find(frames.begin(), frames.end(), frame) != frames.end();
+}
+
+TEST(SyncRoadEndToEnd, TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread) {
+    luxa::test::XvfbDisplay xvfb(1920, 1080, 24);
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.error();
+    setenv("DISPLAY", xvfb.name().c_str(), 1);  // before any thread opens the display
+
+    // A bar with its own gains, mirrored left to right, so the frame shows
+    // whether the lamps come out in the bar's order.
+    devsim::DeviceProfile profile = devsim::DeviceProfile::lightBar(2);
+    profile.gainsPercent = {70, 55, 90};
+    profile.leftRightReversal = true;
+    devsim::DeviceSimulator bar(profile);
+    bar.runInBackground();
+
+    const Palette first = basePalette();
+    const Palette second = rotated(first, 4);
+    paintScreen(first);
+
+    Program program(bar.portPath());
+    ASSERT_TRUE(waitFor([&] { return !program.products.products->empty(); }, 10s)) << "the bar was never reported";
+    ASSERT_EQ(program.lastReport->status, "");
+    const auto product = std::dynamic_pointer_cast<model::LightBarModel>(program.products.products->front());
+    ASSERT_NE(product, nullptr);
+    ASSERT_TRUE(product->isLeftRightReversal);
+    const model::LightBarModel barModel = *product;  // the frames are built from the device thread's own copy
+
+    // What the sync page does when it is shown: sync mode with the multiGrid
+    // layout for the selected product, and the sources re-evaluated (the screen
+    // worker resumes 600 ms later and gets the areas now).
+    ASSERT_TRUE(program.workers.hasPort(ScreenThemeColorThread::kThreadName));
+    program.selection.selectedId = product->getIdentityID();
+    SyncMovieGameModeController& sync = program.engine->syncMovieGame();
+    sync.setModeKey(model::kModeSync);
+    sync.setCaptureLayout(model::kModeSync, model::ScreenCaptureColorModeEmun::multiGrid);
+    sync.restartSources();
+    const model::ScreenModeSettings settings = product->modeAttribute.syncSettings;
+    ASSERT_GT(settings.smoothing, 0.0) << "the fade below needs smoothing";
+
+    // The first screen: the first request passes the smoothing unchanged.
+    const Bytes firstFrame = settledFrame(program.output, barModel, settings, {multiGridColours(first)});
+    ASSERT_FALSE(firstFrame.empty());
+    ASSERT_TRUE(waitFor([&] { return receivedSince(bar, firstFrame, 0); }, 10s))
+        << "expected " << device::toHex(firstFrame);
+
+    // The second screen: the bar fades over several ticks and settles where the
+    // chain settles from the first screen's output.
+    const std::size_t mark = bar.receivedCount();
+    paintScreen(second);
+    const Bytes secondFrame =
+        settledFrame(program.output, barModel, settings, {multiGridColours(first), multiGridColours(second)});
+    ASSERT_NE(secondFrame, firstFrame);
+    ASSERT_TRUE(waitFor([&] { return receivedSince(bar, secondFrame, mark); }, 10s))
+        << "expected " << device::toHex(secondFrame);
+
+    const auto frames = colourFramesFrom(bar, mark);
+    const auto settled = std::find(frames.begin(), frames.end(), secondFrame);
+    std::set<Bytes> fading;
+    for (auto it = frames.begin(); it != settled; ++it) {
+        if (*it != firstFrame) fading.insert(*it);
+    }
+    EXPECT_GE(fading.size(), 2u) << "the change reached the bar in one step instead of fading over ticks";
+}
+
+}  // namespace
+}  // namespace luxa::engine
