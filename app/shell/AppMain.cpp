@@ -1,20 +1,37 @@
 // The module's entry point: the host calls it once its window and view exist.
+//
+// The error hook comes first, so that anything the start reports reaches the error
+// log; the start sequence then runs inside a guard that reports what it throws.
+// A failed start leaves the window open (its close still ends the program
+// cleanly); the error log tells what went wrong.
 
-#include <cstdio>
-#include <exception>
+#include <QPointer>
+#include <QWidget>
 
 #include "desktop/AppHost.h"
+#include "model/ConfigStores.h"
+#include "model/ErrorLog.h"
 #include "paths/Paths.h"
+#include "shell/ErrorGuard.h"
+#include "shell/ProgramRuntime.h"
 #include "shell/RootView.h"
+#include "shell/StartSequence.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
+    using namespace luxa;
     if (host == nullptr || host->view == nullptr) return 1;
-    try {
-        luxa::paths::ensureUserDir();
-        luxa::shell::installRootView(*host->view);
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "LUXA could not start: %s\n", e.what());
-        return 1;
-    }
+    model::installErrorLogHook(paths::userDir());
+    shell::runReportingErrors([host] {
+        auto* windowControl = host->services != nullptr ? host->services->find<desktop::WindowControlService>() : nullptr;
+        shell::ProgramRuntime& program = shell::ProgramRuntime::create(windowControl);
+        shell::reportSchedulerErrors(program.scheduler());
+        program.window().takeOverCloseRequests();
+
+        QPointer<QWidget> view = host->view;
+        shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),
+                                          [view] {
+                                              if (view) shell::installRootView(*view);
+                                          }});
+    });
+    return 0;
 }

@@ -1,0 +1,26 @@
+#include "shell/AppEngine.h"
+
+namespace luxa::shell {
+
+AppEngine::AppEngine(Scheduler& mainScheduler, device::WorkerRuntime& runtime, model::ProductManager& products)
+    : scheduler_(mainScheduler),
+      products_(products),
+      workers_(mainScheduler, runtime),
+      deviceThread_(workers_),
+      colorOutput_(products, deviceThread_),
+      workerControl_(workers_),
+      deviceOutput_(colorOutput_),
+      effects_(products) {}
+
+engine::EngineServices AppEngine::engineServices(model::ConfigStores& stores) {
+    engine::EngineServices services;
+    services.products = &products_;
+    services.preferences = &stores.preferences();
+    services.stores = &stores;
+    services.workers = &workerControl_;
+    services.device = &deviceOutput_;
+    services.effects = &effects_;
+    return services;
+}
+
+}  // namespace luxa::shell

@@ -1,0 +1,48 @@
+#pragma once
+// The running program's main-thread parts on Qt: the main thread's scheduler, the
+// worker threads, the engine over them and the window controller.
+//
+// Made once by the main entry and never destroyed: thread-locals of the main
+// thread (stores, controllers, effects) refer to its parts until the process ends.
+// What must end before the process does are the worker threads: the exit sequence
+// joins them after their kill, and so does the application's quit, for a quit
+// that did not come through the exit sequence.
+
+#include <QObject>
+
+#include "desktop/DesktopServices.h"
+#include "device/QtWorkerRuntime.h"
+#include "shell/AppEngine.h"
+#include "shell/WindowController.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::shell {
+
+class ProgramRuntime {
+public:
+    // How long a join waits for the killed workers to end.
+    static constexpr Millis kJoinTimeout{2000};
+
+    // The program's runtime, made on the first call (main thread, with the Qt
+    // application present); `window` is used by that first call only.
+    static ProgramRuntime& create(desktop::WindowControlService* window);
+
+    QtScheduler& scheduler() { return scheduler_; }
+    AppEngine& engine() { return engine_; }
+    WindowController& window() { return window_; }
+
+    // Waits up to kJoinTimeout until every worker thread has ended; false (with a
+    // message on stderr) when some still run.
+    bool joinWorkerThreads();
+
+private:
+    explicit ProgramRuntime(desktop::WindowControlService* window);
+
+    QtScheduler scheduler_;
+    device::QtWorkerRuntime runtime_;
+    AppEngine engine_;
+    WindowController window_;
+    QObject quitWatch_;
+};
+
+}  // namespace luxa::shell

@@ -1,0 +1,62 @@
+#pragma once
+// The main thread's handle on the window's way out: the exit sequence.
+//
+//   t        lights off, once per exit entry, when "isCloseAppToOffLightKey" is set
+//   t+300ms  "kill" to every worker
+//   t+600ms  the worker threads are joined (bounded) and the window is destroyed;
+//            the host then ends the process with exit code 0
+//
+// The only exit entry is added by the start sequence once the device thread runs
+// (500 ms after the start), so an exit before then leaves the lights as they are.
+// The 300 ms before the kill give the device thread time to write the lights-off
+// frames. A second exit arms a second pair of delays; the first to fire ends it.
+
+#include <cstddef>
+#include <functional>
+
+#include "desktop/DesktopServices.h"
+#include "model/ConfigStores.h"
+#include "shell/AppEngine.h"
+#include "time/Scheduler.h"
+
+namespace luxa::shell {
+
+class WindowController {
+public:
+    static constexpr Millis kKillDelay{300};
+    static constexpr Millis kCloseDelay{300};
+
+    // Waits, for a bounded time, until the killed worker threads have ended.
+    using JoinWorkers = std::function<void()>;
+
+    // `engine`, `stores` and `window` (may be null: nothing to close) must outlive
+    // the controller.
+    WindowController(AppEngine& engine, model::ConfigStores& stores, desktop::WindowControlService* window,
+                     JoinWorkers joinWorkers = {});
+    WindowController(const WindowController&) = delete;
+    WindowController& operator=(const WindowController&) = delete;
+
+    // From now on a close request of the window (its close button) runs exitApp
+    // instead of closing it at once.
+    void takeOverCloseRequests();
+
+    void addExitEntry() { ++exitEntries_; }
+    std::size_t exitEntryCount() const { return exitEntries_; }
+
+    // The exit sequence above. Never throws: a failing lights-off is reported and
+    // the exit goes on.
+    void exitApp();
+
+private:
+    void switchLightsOff();
+    void killWorkers();
+    void closeWindow();
+
+    AppEngine& engine_;
+    model::ConfigStores& stores_;
+    desktop::WindowControlService* window_;
+    JoinWorkers joinWorkers_;
+    std::size_t exitEntries_ = 0;
+};
+
+}  // namespace luxa::shell

@@ -1,0 +1,80 @@
+// The exit sequence behind the window's close button: lights off (only with the
+// preference and once the start has armed the exit entry), every worker killed
+// 300 ms later, the worker threads joined and the window destroyed 300 ms after
+// that.
+
+#include <gtest/gtest.h>
+
+#include "ShellFakes.h"
+
+namespace luxa::shell::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+const Lines kKills{"+300 DeviceCommunicateThread kill=true", "+300 ListenExeRunningThread kill=true",
+                   "+300 ScreenThemeColorThread kill=true", "+300 KeyBoardMouseTaskThread kill=true",
+                   "+300 AudioFftThread kill=true"};
+
+// The received lines with their times made relative to `start`.
+Lines relativeTo(long start, const Lines& lines) {
+    Lines out;
+    for (const auto& line : lines) {
+        const auto space = line.find(' ');
+        out.push_back("+" + std::to_string(std::stol(line.substr(0, space)) - start) + line.substr(space));
+    }
+    return out;
+}
+
+TEST(ExitSequence, LightsOffOnlyWithThePreferenceAndTheEntryThenKillThenDestroy) {
+    struct Case {
+        const char* name;
+        bool preference;
+        std::chrono::milliseconds closeAt;
+        Lines lightsOff;
+    };
+    // Every device off, then the current selection's power recorded as off (no
+    // product is selected here, so its request names none).
+    const Lines off{"+0 DeviceCommunicateThread mainSend request '999999-linkName' allOff",
+                    "+0 DeviceCommunicateThread mainSend request ''"};
+    const Case cases[] = {
+        {"preference set, after the entry", true, 2000ms, off},
+        {"preference not set", false, 2000ms, {}},
+        {"preference set, before the entry (first 500 ms)", true, 200ms, {}},
+    };
+    for (const Case& c : cases) {
+        onFreshThread([&c, &off] {
+            SCOPED_TRACE(c.name);
+            ShellHarness h;
+            h.stores.preferences().saveIsCloseAppToOffLightKey(c.preference);
+            h.start();
+            h.clock.advance(c.closeAt);
+            h.takeReceived();
+            const long t0 = h.clock.elapsed().count();
+
+            h.windowControl.userClicksClose();
+            EXPECT_EQ(relativeTo(t0, h.takeReceived()), c.lightsOff);
+            EXPECT_TRUE(h.windowControl.destroyedAt.empty()) << "the close is held back";
+
+            h.clock.advance(299ms);
+            EXPECT_TRUE(h.takeReceived().empty());
+            h.clock.advance(1ms);
+            EXPECT_EQ(relativeTo(t0, h.takeReceived()), kKills);
+
+            h.clock.advance(299ms);
+            EXPECT_TRUE(h.windowControl.destroyedAt.empty());
+            EXPECT_TRUE(h.joinedAt.empty());
+            h.clock.advance(1ms);
+            EXPECT_EQ(h.joinedAt, std::vector<long>{t0 + 600}) << "joined before the window goes";
+            EXPECT_EQ(h.windowControl.destroyedAt, std::vector<long>{t0 + 600});
+
+            h.clock.advance(10s);
+            EXPECT_TRUE(h.takeReceived().empty()) << "a killed worker gets nothing more";
+            EXPECT_EQ(h.windowControl.destroyedAt.size(), 1u);
+        });
+    }
+}
+
+}  // namespace
+}  // namespace luxa::shell::test

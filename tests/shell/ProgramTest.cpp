@@ -1,0 +1,143 @@
+// The real LUXA program on a private X server with a simulated light bar: its
+// start lets the device thread run, which finds and identifies the bar, and a
+// click on the window's close button runs the exit sequence and ends the program
+// with exit code 0, every worker thread ended.
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "DeviceSimulator.h"
+#include "TempDir.h"
+#include "XvfbDisplay.h"
+
+namespace luxa::shell::test {
+namespace {
+
+using namespace std::chrono_literals;
+using luxa::test::ChildProcess;
+using luxa::test::readFile;
+
+// Finds the program's window by its title and asks it to close, as a window
+// manager does for the close button.
+class X11Windows {
+public:
+    explicit X11Windows(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
+    ~X11Windows() {
+        if (dpy_ != nullptr) XCloseDisplay(dpy_);
+    }
+    bool ok() const { return dpy_ != nullptr; }
+
+    std::optional<Window> waitForMapped(const std::string& title, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::optional<Window> found;
+            walk(DefaultRootWindow(dpy_), [&](Window w) {
+                XWindowAttributes attrs;
+                if (!found && titleOf(w) == title && XGetWindowAttributes(dpy_, w, &attrs) &&
+                    attrs.map_state == IsViewable) {
+                    found = w;
+                }
+            });
+            if (found) return found;
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+
+    void requestClose(Window w) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy_, w, False, NoEventMask, &event);
+        XFlush(dpy_);
+    }
+
+private:
+    std::string titleOf(Window w) {
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(dpy_, w, &name) && name != nullptr) {
+            title = name;
+            XFree(name);
+        }
+        return title;
+    }
+
+    void walk(Window w, const std::function<void(Window)>& visit) {
+        visit(w);
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &children, &count)) return;
+        for (unsigned int i = 0; i < count; ++i) walk(children[i], visit);
+        if (children != nullptr) XFree(children);
+    }
+
+    Display* dpy_;
+};
+
+bool receivedIdentify(const devsim::DeviceSimulator& sim) {
+    for (const auto& frame : sim.receivedFrames()) {
+        if (frame.size() > 2 && frame[2] == device::command::kIdentify) return true;
+    }
+    return false;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {
+    luxa::test::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.error();
+    luxa::test::TempDir work;
+    std::filesystem::create_directory(work / "runtime");
+    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
+
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+
+    ChildProcess::Options options;
+    options.environment = {{"DISPLAY", display.name()},
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           {"XDG_RUNTIME_DIR", (work / "runtime").string()},
+                           {"LUXA_EXTRA_SERIAL_PORTS", bar.portPath()}};
+    options.workingDir = work.path();
+    options.stderrFile = work / "err";
+    ChildProcess luxa(LUXA_EXECUTABLE, options);
+
+    X11Windows windows(display.name());
+    ASSERT_TRUE(windows.ok());
+    const auto window = windows.waitForMapped("LUXA", 20s);
+    ASSERT_TRUE(window.has_value()) << readFile(work / "err");
+
+    EXPECT_TRUE(waitUntil([&] { return receivedIdentify(bar); }, 20s))
+        << "the device thread never asked the bar who it is\n" << readFile(work / "err");
+    EXPECT_TRUE(luxa.running());
+
+    windows.requestClose(*window);
+    EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(0)) << readFile(work / "err");
+    const std::string err = readFile(work / "err");
+    EXPECT_EQ(err.find("did not end"), std::string::npos) << err;
+    EXPECT_EQ(err.find("QThread"), std::string::npos) << err;
+    EXPECT_EQ(readFile(work / "user" / "error_log.txt"), "") << "the start reported no error";
+}
+
+}  // namespace
+}  // namespace luxa::shell::test
