@@ -73,6 +73,14 @@ TEST(PickPaletteColor, EqualScoresGoToTheLastEntryAndAnEmptyPaletteIsBlack) {
 
 // ---- Octree -----------------------------------------------------------------------
 
+std::vector<std::tuple<int, int, int, unsigned>> paletteOf(const Octree& tree) {
+    std::vector<PaletteEntry> palette;
+    tree.buildPalette(palette);
+    std::vector<std::tuple<int, int, int, unsigned>> entries;
+    for (const PaletteEntry& p : palette) entries.emplace_back(p.r, p.g, p.b, p.count);
+    return entries;
+}
+
 TEST(Octree, AFifthLeafFoldsTheDeepestBranchAndKeepsItsLeavesInThePalette) {
     Octree tree;
     const Rgb d{200, 200, 200};
@@ -86,8 +94,7 @@ TEST(Octree, AFifthLeafFoldsTheDeepestBranchAndKeepsItsLeavesInThePalette) {
     std::vector<PaletteEntry> palette;
     tree.buildPalette(palette);
     ASSERT_EQ(palette.size(), 6u);
-    std::vector<std::tuple<int, int, int, unsigned>> entries;
-    for (const PaletteEntry& p : palette) entries.emplace_back(p.r, p.g, p.b, p.count);
+    const std::vector<std::tuple<int, int, int, unsigned>> entries = paletteOf(tree);
     EXPECT_EQ(entries.back(), std::make_tuple(200, 200, 200, 3u)) << "the folded node holds d, e and d again";
     EXPECT_EQ(std::count(entries.begin(), entries.end(), std::make_tuple(200, 200, 200, 1u)), 1);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), std::make_tuple(201, 201, 201, 1u)), 1);
@@ -249,6 +256,32 @@ TEST(Octree, ARunGoesInAsItsPixelsOneByOne) {
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i)
             EXPECT_EQ(std::tie(a[i].r, a[i].g, a[i].b, a[i].count), std::tie(b[i].r, b[i].g, b[i].b, b[i].count));
+    }
+}
+
+TEST(Octree, RowsGoInAsTheirPixelsOneByOne) {
+    std::mt19937 random(5);
+    for (int run = 0; run < 40; ++run) {
+        // Rows of a wider image: runs within and across rows, then noise that soon
+        // folds the root (after which the pixels are only summed up).
+        const std::size_t width = 1 + random() % 12;
+        const std::size_t rows = 1 + random() % 12;
+        const std::size_t stride = width + random() % 3;
+        const int mask = run % 2 == 0 ? 0x81 : 0xFF;
+        std::vector<Rgb> image(stride * rows);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            image[i] = i > 0 && random() % 3 == 0 ? image[i - 1]
+                                                  : Rgb{static_cast<std::uint8_t>(random() & mask),
+                                                        static_cast<std::uint8_t>(random() & mask),
+                                                        static_cast<std::uint8_t>(random() & mask)};
+        }
+        Octree single;
+        for (std::size_t y = 0; y < rows; ++y)
+            for (std::size_t x = 0; x < width; ++x) single.insert(image[y * stride + x]);
+        Octree block;
+        block.insert(image.data(), width, rows, stride);
+        EXPECT_EQ(paletteOf(block), paletteOf(single)) << "run " << run;
+        EXPECT_EQ(block.leafCount(), single.leafCount()) << "run " << run;
     }
 }
 
