@@ -55,11 +55,14 @@ constexpr double kClosenessWeight = static_cast<double>(1.2f);
 Octree::Octree() { reset(); }
 
 void Octree::reset() {
-    nodes_.clear();
-    own_.clear();
+    if (nodes_.empty()) {
+        nodes_.resize(64);
+        own_.resize(64);
+    }
+    nodes_[0] = Node{};  // the root: level 0
+    own_[0] = Totals{};
+    size_ = 1;
     branching_.clear();
-    nodes_.emplace_back();  // the root: level 0
-    own_.emplace_back();
     leafCount_ = 0;
 }
 
@@ -101,15 +104,20 @@ std::int32_t Octree::walk(Rgb color) {
 
 std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path) {
     // The new nodes form one chain from level + 1 down to a new level-8 leaf.
-    const std::size_t first = nodes_.size();
+    const std::size_t first = size_;
     const std::size_t added = static_cast<std::size_t>(8 - level);
-    nodes_.resize(first + added);
-    own_.resize(first + added);
+    if (first + added > nodes_.size()) {
+        nodes_.resize(std::max(2 * nodes_.size(), first + added));
+        own_.resize(nodes_.size());
+    }
+    size_ = first + added;
     Node& parent = nodes_[static_cast<std::size_t>(index)];
     parent.child[firstChildIndex(path)] = static_cast<std::int32_t>(first);
     if (++parent.childCount == 2) branching_.push_back(index);
     for (std::size_t i = 0; i < added; ++i) {
         Node& node = nodes_[first + i];
+        node = Node{};
+        own_[first + i] = Totals{};
         node.level = static_cast<std::uint8_t>(level + 1 + static_cast<int>(i));
         node.parent = i == 0 ? index : static_cast<std::int32_t>(first + i - 1);
         path <<= 3;
@@ -119,7 +127,7 @@ std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path) {
         }
     }
     const auto leaf = static_cast<std::int32_t>(first + added - 1);
-    nodes_.back().isLeaf = true;
+    nodes_[first + added - 1].isLeaf = true;
     if (++leafCount_ > kMaxLeaves) fold();
     return leaf;
 }
@@ -139,48 +147,55 @@ std::int32_t Octree::find(Rgb color) const {
 
 void Octree::insert(Rgb color) { insert(color, 1); }
 
-void Octree::insert(Rgb color, std::uint32_t times) {
+void Octree::insert(Rgb color, std::uint32_t times) { addRun(color, times); }
+
+void Octree::addRun(Rgb color, std::uint64_t times) {
     if (times == 0) return;
-    // Only the first of a run can create nodes or fold the tree: the first pixel
-    // stops at the node it reaches after its own fold, the others at the node the
-    // tree then leads them to.
-    Totals* own = &own_[static_cast<std::size_t>(walk(color))];
+    // Only the first of a run can create nodes or fold the tree. The others stop
+    // where the first one did, unless it folded the tree: then at the node the tree
+    // now leads them to.
+    const std::uint64_t folds = folds_;
+    const auto stop = static_cast<std::size_t>(walk(color));
+    Totals* own = &own_[stop];
     own->count += 1;
     own->sumR += color.r;
     own->sumG += color.g;
     own->sumB += color.b;
     if (times == 1) return;
-    own = &own_[static_cast<std::size_t>(find(color))];
+    if (folds_ != folds) own = &own_[static_cast<std::size_t>(find(color))];
     own->count += times - 1;
-    own->sumR += static_cast<std::uint64_t>(color.r) * (times - 1);
-    own->sumG += static_cast<std::uint64_t>(color.g) * (times - 1);
-    own->sumB += static_cast<std::uint64_t>(color.b) * (times - 1);
+    own->sumR += color.r * (times - 1);
+    own->sumG += color.g * (times - 1);
+    own->sumB += color.b * (times - 1);
 }
 
 void Octree::insert(const Rgb* first, std::size_t width, std::size_t rows, std::size_t stride) {
     // Runs of equal pixels in walking order, across row ends too, go in at once.
     Rgb run{};
-    std::uint32_t runLength = 0;
+    std::uint64_t runLength = 0;
     for (std::size_t y = 0; y < rows; ++y) {
-        const Rgb* row = first + y * stride;
-        for (std::size_t x = 0; x < width; ++x) {
-            const Rgb pixel = row[x];
-            if (runLength > 0 && runLength < UINT32_MAX && pixel == run) {
-                ++runLength;
-                continue;
+        const Rgb* pixel = first + y * stride;
+        const Rgb* const end = pixel + width;
+        while (pixel != end) {
+            if (runLength > 0) {
+                const Rgb* const runEnd = std::find_if(pixel, end, [run](Rgb p) { return !(p == run); });
+                runLength += static_cast<std::uint64_t>(runEnd - pixel);
+                pixel = runEnd;
+                if (pixel == end) break;
+                addRun(run, runLength);
+                runLength = 0;
             }
-            insert(run, runLength);
             if (nodes_[0].isLeaf) {
                 // The root has been folded: every further pixel stops there.
-                addToRoot(row + x, width - x);
+                addToRoot(pixel, static_cast<std::size_t>(end - pixel));
                 for (std::size_t rest = y + 1; rest < rows; ++rest) addToRoot(first + rest * stride, width);
                 return;
             }
-            run = pixel;
+            run = *pixel++;
             runLength = 1;
         }
     }
-    insert(run, runLength);
+    addRun(run, runLength);
 }
 
 void Octree::addToRoot(const Rgb* pixels, std::size_t count) {
@@ -207,9 +222,9 @@ void Octree::addToRoot(const Rgb* pixels, std::size_t count) {
 }
 
 void Octree::addTotals() const {
-    totals_.assign(own_.begin(), own_.end());
+    totals_.assign(own_.begin(), own_.begin() + static_cast<std::ptrdiff_t>(size_));
     // Children come after their parents in the pool.
-    for (std::size_t i = nodes_.size(); i-- > 1;) {
+    for (std::size_t i = size_; i-- > 1;) {
         Totals& parent = totals_[static_cast<std::size_t>(nodes_[i].parent)];
         parent.count += totals_[i].count;
         parent.sumR += totals_[i].sumR;
@@ -242,6 +257,7 @@ void Octree::fold() {
         }
     }
     if (best == branching_.size()) return;
+    ++folds_;
     Node& folded = nodes_[static_cast<std::size_t>(branching_[best])];
     folded.isLeaf = true;
     // Every child of the folded node holds exactly one live leaf (a child with two
@@ -258,7 +274,7 @@ void Octree::fold() {
 void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
     addTotals();
     palette.clear();
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
         palette.push_back(entryOf(totals_[i]));
     }
@@ -324,7 +340,7 @@ struct Candidate {
 Rgb Octree::pickColor(const HighlightReference& highlight) const {
     addTotals();
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (nodes_[i].isLeaf) total += totals_[i].count;
     }
     if (total == 0) return Rgb{0, 0, 0};
@@ -333,7 +349,7 @@ Rgb Octree::pickColor(const HighlightReference& highlight) const {
     std::size_t candidateCount = 0;
     bool haveOther = false;
     Candidate lastOther{};
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
         const Candidate c{entryOf(totals_[i]), i};
         const float share = static_cast<float>(c.entry.count) / static_cast<float>(total);

@@ -105,7 +105,7 @@ public:
     // Back to a lone root; the pool keeps its memory for the next area.
     void reset();
     std::uint32_t leafCount() const { return leafCount_; }
-    std::size_t nodeCount() const { return nodes_.size(); }
+    std::size_t nodeCount() const { return size_; }
     // One entry per leaf (leaves under folded nodes included), with the channel
     // averages rounded down, sorted by count, smallest first; equal counts keep the
     // order in which their nodes were created.
@@ -136,6 +136,8 @@ private:
         std::uint64_t sumB = 0;
     };
 
+    // `times` insertions of `color` in a row.
+    void addRun(Rgb color, std::uint64_t times);
     // The node where the walk of `color` stops, creating nodes and folding on the way.
     std::int32_t walk(Rgb color);
     // Creates the missing chain below `index` (at `level`) for the rest of `path`,
@@ -148,9 +150,14 @@ private:
     static PaletteEntry entryOf(const Totals& totals);
     void fold();
 
+    // The pool: the first `size_` nodes are the tree, in creation order; the rest is
+    // room kept from earlier areas.
     std::vector<Node> nodes_;
     // Per node, the pixels whose walk stopped there.
     std::vector<Totals> own_;
+    std::size_t size_ = 0;
+    // Folds so far, so that a run can tell whether its first pixel folded the tree.
+    std::uint64_t folds_ = 0;
     // Reducible nodes with at least two children, in creation order.
     std::vector<std::int32_t> branching_;
     std::uint32_t leafCount_ = 0;
