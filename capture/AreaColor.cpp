@@ -55,11 +55,14 @@ constexpr double kClosenessWeight = static_cast<double>(1.2f);
 Octree::Octree() { reset(); }
 
 void Octree::reset() {
-    nodes_.clear();
-    own_.clear();
+    if (nodes_.empty()) {
+        nodes_.resize(64);
+        own_.resize(64);
+    }
+    nodes_[0] = Node{};  // the root: level 0
+    own_[0] = Totals{};
+    size_ = 1;
     branching_.clear();
-    nodes_.emplace_back();  // the root: level 0, reducible
-    own_.emplace_back();
     leafCount_ = 0;
 }
 
@@ -67,7 +70,7 @@ namespace {
 
 // The child indices of a colour's whole walk in one word: the index at level L,
 // (bit 7 - L of r) x 4 + (bit 7 - L of g) x 2 + (bit 7 - L of b), sits at bits
-// 21 - 3L to 23 - 3L.
+// 21 - 3L to 23 - 3L, so a walk reads the top three bits and shifts by three.
 constexpr std::array<std::uint32_t, 256> kSpread = [] {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t v = 0; v < 256; ++v)
@@ -77,77 +80,151 @@ constexpr std::array<std::uint32_t, 256> kSpread = [] {
 
 std::uint32_t pathOf(Rgb color) { return (kSpread[color.r] << 2) | (kSpread[color.g] << 1) | kSpread[color.b]; }
 
-int childIndexAt(std::uint32_t path, int level) { return static_cast<int>((path >> (21 - 3 * level)) & 7u); }
+std::size_t firstChildIndex(std::uint32_t path) { return (path >> 21) & 7u; }
 
 }  // namespace
 
+// A node that is not a leaf is below 8 (a level-8 node is a leaf from its creation
+// on), so the walk follows existing children until it meets a leaf or a missing
+// child.
 std::int32_t Octree::walk(Rgb color) {
-    const std::uint32_t path = pathOf(color);
+    std::uint32_t path = pathOf(color);
     std::int32_t index = 0;
-    bool isNew = false;  // created by this insertion
+    int level = 0;
     for (;;) {
-        Node& node = nodes_[static_cast<std::size_t>(index)];
+        const Node& node = nodes_[static_cast<std::size_t>(index)];
         if (node.isLeaf) return index;
-        if (node.level == 8) {
-            node.isLeaf = true;
-            node.reducible = false;
-            if (isNew && ++leafCount_ > kMaxLeaves) fold();
-            return index;
-        }
-        const int childIndex = childIndexAt(path, node.level);
-        std::int32_t child = node.child[childIndex];
-        isNew = child < 0;
-        if (isNew) {
-            const std::uint8_t level = static_cast<std::uint8_t>(node.level + 1);
-            child = static_cast<std::int32_t>(nodes_.size());
-            nodes_.emplace_back();  // invalidates `node`
-            own_.emplace_back();
-            nodes_.back().level = level;
-            nodes_.back().parent = index;
-            Node& parent = nodes_[static_cast<std::size_t>(index)];
-            parent.child[childIndex] = child;
-            if (++parent.childCount == 2 && parent.reducible) branching_.push_back(index);
-        }
+        const std::int32_t child = node.child[firstChildIndex(path)];
+        if (child < 0) return grow(index, level, path);
         index = child;
+        ++level;
+        path <<= 3;
     }
 }
 
+std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path) {
+    // The new nodes form one chain from level + 1 down to a new level-8 leaf.
+    const std::size_t first = size_;
+    const std::size_t added = static_cast<std::size_t>(8 - level);
+    if (first + added > nodes_.size()) {
+        nodes_.resize(std::max(2 * nodes_.size(), first + added));
+        own_.resize(nodes_.size());
+    }
+    size_ = first + added;
+    Node& parent = nodes_[static_cast<std::size_t>(index)];
+    parent.child[firstChildIndex(path)] = static_cast<std::int32_t>(first);
+    if (++parent.childCount == 2) branching_.push_back(index);
+    for (std::size_t i = 0; i < added; ++i) {
+        Node& node = nodes_[first + i];
+        node = Node{};
+        own_[first + i] = Totals{};
+        node.level = static_cast<std::uint8_t>(level + 1 + static_cast<int>(i));
+        node.parent = i == 0 ? index : static_cast<std::int32_t>(first + i - 1);
+        path <<= 3;
+        if (i + 1 < added) {
+            node.child[firstChildIndex(path)] = static_cast<std::int32_t>(first + i + 1);
+            node.childCount = 1;
+        }
+    }
+    const auto leaf = static_cast<std::int32_t>(first + added - 1);
+    nodes_[first + added - 1].isLeaf = true;
+    if (++leafCount_ > kMaxLeaves) fold();
+    return leaf;
+}
+
 std::int32_t Octree::find(Rgb color) const {
-    const std::uint32_t path = pathOf(color);
+    std::uint32_t path = pathOf(color);
     std::int32_t index = 0;
     for (;;) {
         const Node& node = nodes_[static_cast<std::size_t>(index)];
-        if (node.isLeaf || node.level == 8) return index;
-        const std::int32_t child = node.child[childIndexAt(path, node.level)];
+        if (node.isLeaf) return index;
+        const std::int32_t child = node.child[firstChildIndex(path)];
         if (child < 0) return index;
         index = child;
+        path <<= 3;
     }
 }
 
 void Octree::insert(Rgb color) { insert(color, 1); }
 
-void Octree::insert(Rgb color, std::uint32_t times) {
+void Octree::insert(Rgb color, std::uint32_t times) { addRun(color, times); }
+
+void Octree::addRun(Rgb color, std::uint64_t times) {
     if (times == 0) return;
-    // Only the first of a run can create nodes or fold the tree: the first pixel
-    // stops at the node it reaches after its own fold, the others at the node the
-    // tree then leads them to.
-    Totals* own = &own_[static_cast<std::size_t>(walk(color))];
+    // Only the first of a run can create nodes or fold the tree. The others stop
+    // where the first one did, unless it folded the tree: then at the node the tree
+    // now leads them to.
+    const std::uint64_t folds = folds_;
+    const auto stop = static_cast<std::size_t>(walk(color));
+    Totals* own = &own_[stop];
     own->count += 1;
     own->sumR += color.r;
     own->sumG += color.g;
     own->sumB += color.b;
     if (times == 1) return;
-    own = &own_[static_cast<std::size_t>(find(color))];
+    if (folds_ != folds) own = &own_[static_cast<std::size_t>(find(color))];
     own->count += times - 1;
-    own->sumR += static_cast<std::uint64_t>(color.r) * (times - 1);
-    own->sumG += static_cast<std::uint64_t>(color.g) * (times - 1);
-    own->sumB += static_cast<std::uint64_t>(color.b) * (times - 1);
+    own->sumR += color.r * (times - 1);
+    own->sumG += color.g * (times - 1);
+    own->sumB += color.b * (times - 1);
+}
+
+void Octree::insert(const Rgb* first, std::size_t width, std::size_t rows, std::size_t stride) {
+    // Runs of equal pixels in walking order, across row ends too, go in at once.
+    Rgb run{};
+    std::uint64_t runLength = 0;
+    for (std::size_t y = 0; y < rows; ++y) {
+        const Rgb* pixel = first + y * stride;
+        const Rgb* const end = pixel + width;
+        while (pixel != end) {
+            if (runLength > 0) {
+                const Rgb* const runEnd = std::find_if(pixel, end, [run](Rgb p) { return !(p == run); });
+                runLength += static_cast<std::uint64_t>(runEnd - pixel);
+                pixel = runEnd;
+                if (pixel == end) break;
+                addRun(run, runLength);
+                runLength = 0;
+            }
+            if (nodes_[0].isLeaf) {
+                // The root has been folded: every further pixel stops there.
+                addToRoot(pixel, static_cast<std::size_t>(end - pixel));
+                for (std::size_t rest = y + 1; rest < rows; ++rest) addToRoot(first + rest * stride, width);
+                return;
+            }
+            run = *pixel++;
+            runLength = 1;
+        }
+    }
+    addRun(run, runLength);
+}
+
+void Octree::addToRoot(const Rgb* pixels, std::size_t count) {
+    // The channel sums of 2^24 pixels still fit in 32 bits.
+    constexpr std::size_t kBlock = std::size_t{1} << 24;
+    Totals& root = own_[0];
+    while (count > 0) {
+        const std::size_t n = std::min(count, kBlock);
+        std::uint32_t r = 0;
+        std::uint32_t g = 0;
+        std::uint32_t b = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            r += pixels[i].r;
+            g += pixels[i].g;
+            b += pixels[i].b;
+        }
+        root.count += n;
+        root.sumR += r;
+        root.sumG += g;
+        root.sumB += b;
+        pixels += n;
+        count -= n;
+    }
 }
 
 void Octree::addTotals() const {
-    totals_.assign(own_.begin(), own_.end());
+    totals_.assign(own_.begin(), own_.begin() + static_cast<std::ptrdiff_t>(size_));
     // Children come after their parents in the pool.
-    for (std::size_t i = nodes_.size(); i-- > 1;) {
+    for (std::size_t i = size_; i-- > 1;) {
         Totals& parent = totals_[static_cast<std::size_t>(nodes_[i].parent)];
         parent.count += totals_[i].count;
         parent.sumR += totals_[i].sumR;
@@ -163,52 +240,41 @@ PaletteEntry Octree::entryOf(const Totals& t) {
 
 void Octree::fold() {
     // The deepest branching node; among those the one with the fewest children; among
-    // those the first created. Only reducible nodes ever get children, so every
-    // branching node is on the short list.
-    std::int32_t best = -1;
-    for (std::int32_t index : branching_) {
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        if (!node.reducible) continue;
-        if (best < 0) {
-            best = index;
+    // those the first created.
+    std::size_t best = branching_.size();
+    for (std::size_t i = 0; i < branching_.size(); ++i) {
+        if (best == branching_.size()) {
+            best = i;
             continue;
         }
-        const Node& current = nodes_[static_cast<std::size_t>(best)];
+        const Node& node = nodes_[static_cast<std::size_t>(branching_[i])];
+        const Node& current = nodes_[static_cast<std::size_t>(branching_[best])];
         if (node.level > current.level ||
             (node.level == current.level &&
-             (node.childCount < current.childCount || (node.childCount == current.childCount && index < best)))) {
-            best = index;
+             (node.childCount < current.childCount ||
+              (node.childCount == current.childCount && branching_[i] < branching_[best])))) {
+            best = i;
         }
     }
-    if (best < 0) return;
-    clearReducible(best);
-    Node& folded = nodes_[static_cast<std::size_t>(best)];
+    if (best == branching_.size()) return;
+    ++folds_;
+    Node& folded = nodes_[static_cast<std::size_t>(branching_[best])];
     folded.isLeaf = true;
     // Every child of the folded node holds exactly one live leaf (a child with two
     // would have been a deeper candidate), so they merge into one.
     const std::int64_t leaves = static_cast<std::int64_t>(leafCount_) + 1 - folded.childCount;
     leafCount_ = static_cast<std::uint32_t>(std::max<std::int64_t>(leaves, 0));
-    std::erase_if(branching_, [this](std::int32_t index) { return !nodes_[static_cast<std::size_t>(index)].reducible; });
-}
-
-void Octree::clearReducible(std::int32_t index) {
-    stack_.clear();
-    stack_.push_back(index);
-    while (!stack_.empty()) {
-        Node& node = nodes_[static_cast<std::size_t>(stack_.back())];
-        stack_.pop_back();
-        if (!node.reducible) continue;
-        node.reducible = false;
-        for (std::int32_t child : node.child) {
-            if (child >= 0) stack_.push_back(child);
-        }
-    }
+    // The folded node's subtree is no longer reducible, but no walk reaches it again,
+    // so it never gains a child and never branches; and none of its nodes is on the
+    // list, which holds no node deeper than the folded one. Taking the folded node off
+    // is all the clearing the list needs.
+    branching_.erase(branching_.begin() + static_cast<std::ptrdiff_t>(best));
 }
 
 void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
     addTotals();
     palette.clear();
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
         palette.push_back(entryOf(totals_[i]));
     }
@@ -274,7 +340,7 @@ struct Candidate {
 Rgb Octree::pickColor(const HighlightReference& highlight) const {
     addTotals();
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (nodes_[i].isLeaf) total += totals_[i].count;
     }
     if (total == 0) return Rgb{0, 0, 0};
@@ -283,7 +349,7 @@ Rgb Octree::pickColor(const HighlightReference& highlight) const {
     std::size_t candidateCount = 0;
     bool haveOther = false;
     Candidate lastOther{};
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    for (std::size_t i = 0; i < size_; ++i) {
         if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
         const Candidate c{entryOf(totals_[i]), i};
         const float share = static_cast<float>(c.entry.count) / static_cast<float>(total);
@@ -324,7 +390,13 @@ FocusPoint focusPoint(const CaptureArea& area, int centreX, int centreY) {
     return {mx + push(mx, centreX, dw), my + push(my, centreY, dh)};
 }
 
-Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea& area, int centreX, int centreY) {
+namespace {
+
+// The most vivid and bright pixel strictly inside the focus box, by
+//   V x 2.2 + S x 1.5 + (1 - d / radius) x 0.2
+// with d the pixel's distance from the focus point; the first of equal best scores in
+// walking order. White when no pixel scores above zero (or the box holds none).
+Rgb findHighlight(const PixelGrid& grid, const CaptureArea& area, int centreX, int centreY) {
     const int dw = area.x1 - area.x0;
     const int dh = area.y1 - area.y0;
     const FocusPoint focus = focusPoint(area, centreX, centreY);
@@ -338,27 +410,20 @@ Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea
     const double ry = focus.y - yHigh;
     const float radius = static_cast<float>(std::sqrt(rx * rx + ry * ry));
 
+    // Only the pixels strictly inside the box are scored.
+    const int xBegin = std::max(area.x0, xLow + 1);
+    const int xEnd = std::min(area.x1, xHigh);
+    const int yBegin = std::max(area.y0, yLow + 1);
+    const int yEnd = std::min(area.y1, yHigh);
     float best = 0.0f;
     Rgb highlight{255, 255, 255};
-    // Runs of equal pixels in walking order go into the octree at once.
-    Rgb run{};
-    std::uint32_t runLength = 0;
-    for (int y = area.y0; y < area.y1; ++y) {
+    for (int y = yBegin; y < yEnd; ++y) {
         const Rgb* row = &grid.at(0, y);
-        const bool rowInBox = yLow < y && y < yHigh;
-        for (int x = area.x0; x < area.x1; ++x) {
+        const double ddy = focus.y - y;
+        for (int x = xBegin; x < xEnd; ++x) {
             const Rgb pixel = row[x];
-            if (runLength > 0 && pixel == run) {
-                ++runLength;
-            } else {
-                octree_.insert(run, runLength);
-                run = pixel;
-                runLength = 1;
-            }
-            if (!rowInBox || x <= xLow || x >= xHigh) continue;
             const auto [value, saturation] = valueSaturation(pixel.r, pixel.g, pixel.b);
             const double ddx = focus.x - x;
-            const double ddy = focus.y - y;
             const float distance = static_cast<float>(std::sqrt(ddx * ddx + ddy * ddy));
             const float score = value * 2.2f + saturation * 1.5f + (1.0f - distance / radius) * 0.2f;
             if (score > best) {
@@ -367,8 +432,19 @@ Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea
             }
         }
     }
-    octree_.insert(run, runLength);
-    highlight_ = HighlightReference{highlight, kMaxColorDistance};
+    return highlight;
+}
+
+}  // namespace
+
+Rgb AreaColorSelector::computeAreaColor(const PixelGrid& grid, const CaptureArea& area, int centreX, int centreY) {
+    // The highlight and the palette do not depend on each other: each is found in its
+    // own pass.
+    highlight_ = HighlightReference{findHighlight(grid, area, centreX, centreY), kMaxColorDistance};
+    if (area.x1 > area.x0 && area.y1 > area.y0) {
+        octree_.insert(&grid.at(area.x0, area.y0), static_cast<std::size_t>(area.x1 - area.x0),
+                       static_cast<std::size_t>(area.y1 - area.y0), static_cast<std::size_t>(grid.width));
+    }
     return pickAndReset();
 }
 

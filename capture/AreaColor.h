@@ -99,10 +99,13 @@ public:
     void insert(Rgb color);
     // The same as `times` insertions of `color` in a row.
     void insert(Rgb color, std::uint32_t times);
+    // The same as inserting `rows` rows of `width` pixels one by one, in order; the
+    // rows start `stride` pixels apart from `first` on.
+    void insert(const Rgb* first, std::size_t width, std::size_t rows, std::size_t stride);
     // Back to a lone root; the pool keeps its memory for the next area.
     void reset();
     std::uint32_t leafCount() const { return leafCount_; }
-    std::size_t nodeCount() const { return nodes_.size(); }
+    std::size_t nodeCount() const { return size_; }
     // One entry per leaf (leaves under folded nodes included), with the channel
     // averages rounded down, sorted by count, smallest first; equal counts keep the
     // order in which their nodes were created.
@@ -113,13 +116,17 @@ public:
 
 private:
     // What the walk reads.
+    //
+    // A node is reducible as long as no fold has reached it (and it is not a level-8
+    // leaf). Only reducible nodes are ever walked through, so only they gain children,
+    // and the list of branching nodes holds exactly the reducible nodes with two or
+    // more: no flag is needed.
     struct Node {
         std::int32_t child[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::int32_t parent = -1;
         std::uint8_t level = 0;
         std::uint8_t childCount = 0;
         bool isLeaf = false;
-        bool reducible = true;
-        std::int32_t parent = -1;
     };
     // What passed through a node: its own pixels and those of its subtree.
     struct Totals {
@@ -129,21 +136,30 @@ private:
         std::uint64_t sumB = 0;
     };
 
+    // `times` insertions of `color` in a row.
+    void addRun(Rgb color, std::uint64_t times);
     // The node where the walk of `color` stops, creating nodes and folding on the way.
     std::int32_t walk(Rgb color);
+    // Creates the missing chain below `index` (at `level`) for the rest of `path`,
+    // whose top three bits are the first child index, down to a new leaf; returns it.
+    std::int32_t grow(std::int32_t index, int level, std::uint32_t path);
     // The node where the walk of `color` stops in the tree as it is.
     std::int32_t find(Rgb color) const;
     void addTotals() const;
+    void addToRoot(const Rgb* pixels, std::size_t count);
     static PaletteEntry entryOf(const Totals& totals);
     void fold();
-    void clearReducible(std::int32_t index);
 
+    // The pool: the first `size_` nodes are the tree, in creation order; the rest is
+    // room kept from earlier areas.
     std::vector<Node> nodes_;
     // Per node, the pixels whose walk stopped there.
     std::vector<Totals> own_;
+    std::size_t size_ = 0;
+    // Folds so far, so that a run can tell whether its first pixel folded the tree.
+    std::uint64_t folds_ = 0;
     // Reducible nodes with at least two children, in creation order.
     std::vector<std::int32_t> branching_;
-    std::vector<std::int32_t> stack_;
     std::uint32_t leafCount_ = 0;
     mutable std::vector<Totals> totals_;
 };

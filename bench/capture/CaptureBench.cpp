@@ -136,6 +136,27 @@ void BM_ReduceOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ReduceOnly)->ArgName("gradients")->Arg(kFlat)->Arg(kGradients)->Unit(benchmark::kMicrosecond);
 
+// The shrink alone (captured image to the shrunk grid), for the breakdown.
+void BM_ShrinkOnly(benchmark::State& state) {
+    const std::size_t stride = kWidth * 4;
+    std::vector<std::uint8_t> image(stride * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = &image[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4];
+            p[0] = static_cast<std::uint8_t>((x + y) * 2);
+            p[1] = static_cast<std::uint8_t>(y * 3);
+            p[2] = static_cast<std::uint8_t>(x * 4);
+        }
+    const pixgrab::FrameView frame{image.data(), kWidth, kHeight, stride, pixgrab::PixelLayout{}, false};
+    const pixgrab::GridSize size = *pixgrab::scaledSize(kWidth, kHeight, kScale);
+    pixgrab::PixelGrid grid;
+    for (auto _ : state) {
+        pixgrab::shrinkFrame(frame, kScale, size, grid);
+        benchmark::DoNotOptimize(grid.pixels.data());
+    }
+}
+BENCHMARK(BM_ShrinkOnly)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <random>
 
 #include "AreaColor.h"
 #include "Printers.h"
+#include "WorkerAreas.h"
 
 namespace pixgrab {
 namespace {
@@ -71,6 +73,14 @@ TEST(PickPaletteColor, EqualScoresGoToTheLastEntryAndAnEmptyPaletteIsBlack) {
 
 // ---- Octree -----------------------------------------------------------------------
 
+std::vector<std::tuple<int, int, int, unsigned>> paletteOf(const Octree& tree) {
+    std::vector<PaletteEntry> palette;
+    tree.buildPalette(palette);
+    std::vector<std::tuple<int, int, int, unsigned>> entries;
+    for (const PaletteEntry& p : palette) entries.emplace_back(p.r, p.g, p.b, p.count);
+    return entries;
+}
+
 TEST(Octree, AFifthLeafFoldsTheDeepestBranchAndKeepsItsLeavesInThePalette) {
     Octree tree;
     const Rgb d{200, 200, 200};
@@ -84,8 +94,7 @@ TEST(Octree, AFifthLeafFoldsTheDeepestBranchAndKeepsItsLeavesInThePalette) {
     std::vector<PaletteEntry> palette;
     tree.buildPalette(palette);
     ASSERT_EQ(palette.size(), 6u);
-    std::vector<std::tuple<int, int, int, unsigned>> entries;
-    for (const PaletteEntry& p : palette) entries.emplace_back(p.r, p.g, p.b, p.count);
+    const std::vector<std::tuple<int, int, int, unsigned>> entries = paletteOf(tree);
     EXPECT_EQ(entries.back(), std::make_tuple(200, 200, 200, 3u)) << "the folded node holds d, e and d again";
     EXPECT_EQ(std::count(entries.begin(), entries.end(), std::make_tuple(200, 200, 200, 1u)), 1);
     EXPECT_EQ(std::count(entries.begin(), entries.end(), std::make_tuple(201, 201, 201, 1u)), 1);
@@ -250,6 +259,32 @@ TEST(Octree, ARunGoesInAsItsPixelsOneByOne) {
     }
 }
 
+TEST(Octree, RowsGoInAsTheirPixelsOneByOne) {
+    std::mt19937 random(5);
+    for (int run = 0; run < 40; ++run) {
+        // Rows of a wider image: runs within and across rows, then noise that soon
+        // folds the root (after which the pixels are only summed up).
+        const std::size_t width = 1 + random() % 12;
+        const std::size_t rows = 1 + random() % 12;
+        const std::size_t stride = width + random() % 3;
+        const int mask = run % 2 == 0 ? 0x81 : 0xFF;
+        std::vector<Rgb> image(stride * rows);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            image[i] = i > 0 && random() % 3 == 0 ? image[i - 1]
+                                                  : Rgb{static_cast<std::uint8_t>(random() & mask),
+                                                        static_cast<std::uint8_t>(random() & mask),
+                                                        static_cast<std::uint8_t>(random() & mask)};
+        }
+        Octree single;
+        for (std::size_t y = 0; y < rows; ++y)
+            for (std::size_t x = 0; x < width; ++x) single.insert(image[y * stride + x]);
+        Octree block;
+        block.insert(image.data(), width, rows, stride);
+        EXPECT_EQ(paletteOf(block), paletteOf(single)) << "run " << run;
+        EXPECT_EQ(block.leafCount(), single.leafCount()) << "run " << run;
+    }
+}
+
 // ---- Areas on a grid ----------------------------------------------------------------
 
 PixelGrid filledGrid(int w, int h, Rgb color) {
@@ -316,6 +351,148 @@ INSTANTIATE_TEST_SUITE_P(
                     AreaCase{"WideArea", {0, 0, 10, 10}, kRed, kRed},
                     AreaCase{"EmptyAreaIsBlack", {5, 5, 5, 9}, kBlack, kWhite}),
     [](const testing::TestParamInfo<AreaCase>& info) { return info.param.name; });
+
+// ---- The whole selection against a plain one ----------------------------------------
+
+// The pick as plainly described: every palette entry scored in palette order.
+Rgb plainPick(const std::vector<PaletteEntry>& palette, Rgb h) {
+    std::uint64_t total = 0;
+    for (const PaletteEntry& e : palette) total += e.count;
+    float best = 0.0f;
+    Rgb result = kBlack;
+    for (const PaletteEntry& e : palette) {
+        const int high = std::max({e.r, e.g, e.b});
+        const int low = std::min({e.r, e.g, e.b});
+        const float v = static_cast<float>(high) / 255.0f;
+        const float s = high == 0 ? 0.0f : static_cast<float>(high - low) / static_cast<float>(high);
+        const float share = static_cast<float>(e.count) / static_cast<float>(total);
+        const float shareTerm = static_cast<float>(std::pow(static_cast<double>(share), 0.6) * static_cast<double>(0.6f));
+        float vivid = 0.0f;
+        float closeness = 0.0f;
+        if (v > 0.1f && s > 0.15f && share > 0.1f) {
+            vivid = s + 1.3f * std::pow(v, 1.5f);
+            const double dr = e.r - h.r;
+            const double dg = e.g - h.g;
+            const double db = e.b - h.b;
+            const double dist = std::trunc(std::sqrt(dr * dr + dg * dg + db * db));
+            closeness = static_cast<float>(std::pow(1.0 - dist / 441.0, 0.5) * static_cast<double>(1.2f));
+        }
+        const float score = shareTerm + (vivid + closeness);
+        if (score >= best) {
+            best = score;
+            result = Rgb{static_cast<std::uint8_t>(e.r), static_cast<std::uint8_t>(e.g), static_cast<std::uint8_t>(e.b)};
+        }
+    }
+    return result;
+}
+
+struct PlainResult {
+    Rgb color;
+    Rgb highlight;
+};
+
+// One area as plainly described: every pixel walked in order, scored when strictly
+// inside the focus box and inserted one by one into the plain quantiser.
+PlainResult plainAreaColor(const PixelGrid& grid, const CaptureArea& a, int centreX, int centreY) {
+    const int dw = a.x1 - a.x0;
+    const int dh = a.y1 - a.y0;
+    const FocusPoint f = focusPoint(a, centreX, centreY);
+    const float fx = static_cast<float>(f.x);
+    const float fy = static_cast<float>(f.y);
+    const int xLow = static_cast<int>(fx - static_cast<float>(dw) / 5.0f);
+    const int xHigh = static_cast<int>(fx + static_cast<float>(dw) / 5.0f);
+    const int yLow = static_cast<int>(fy - static_cast<float>(dh) / 5.0f);
+    const int yHigh = static_cast<int>(fy + static_cast<float>(dh) / 5.0f);
+    const float radius = static_cast<float>(
+        std::sqrt(static_cast<double>(f.x - xHigh) * (f.x - xHigh) + static_cast<double>(f.y - yHigh) * (f.y - yHigh)));
+    float best = 0.0f;
+    Rgb highlight = kWhite;
+    PlainOctree tree;
+    for (int y = a.y0; y < a.y1; ++y) {
+        for (int x = a.x0; x < a.x1; ++x) {
+            const Rgb p = grid.at(x, y);
+            tree.insert(p);
+            if (!(xLow < x && x < xHigh && yLow < y && y < yHigh)) continue;
+            const int high = std::max({p.r, p.g, p.b});
+            const int low = std::min({p.r, p.g, p.b});
+            const float v = static_cast<float>(high) / 255.0f;
+            const float s = high == 0 ? 0.0f : static_cast<float>(high - low) / static_cast<float>(high);
+            const double dx = f.x - x;
+            const double dy = f.y - y;
+            const float d = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+            const float score = v * 2.2f + s * 1.5f + (1.0f - d / radius) * 0.2f;
+            if (score > best) {
+                best = score;
+                highlight = p;
+            }
+        }
+    }
+    return {plainPick(tree.palette(), highlight), highlight};
+}
+
+// Screens the selection meets: smooth gradients (nearly every pixel differs), a
+// handful of colours in blocks (long runs, few leaves), noise in a narrow range (deep
+// folds) and noise over the whole cube.
+PixelGrid testScreen(int kind, int w, int h, std::mt19937& random) {
+    PixelGrid grid;
+    grid.resize(w, h);
+    const Rgb palette[] = {{30, 58, 95}, {240, 240, 240}, {32, 32, 32}, {255, 0, 0}, {0, 180, 20}};
+    const int base = static_cast<int>(random() % 256) & 0xF0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgb& p = grid.at(x, y);
+            switch (kind) {
+            case 0:
+                p = Rgb{static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 30),
+                        static_cast<std::uint8_t>((x + y) * 20)};
+                break;
+            case 1: p = palette[(x / 7 + y / 5 * 3) % 5]; break;
+            case 2:
+                p = Rgb{static_cast<std::uint8_t>(base | (random() & 0x0F)), static_cast<std::uint8_t>(base | (random() & 0x0F)),
+                        static_cast<std::uint8_t>(base | (random() & 0x0F))};
+                break;
+            default:
+                p = Rgb{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                        static_cast<std::uint8_t>(random())};
+            }
+        }
+    return grid;
+}
+
+TEST(ComputeAreaColor, GivesTheColoursAndHighlightsOfThePlainSelection) {
+    std::mt19937 random(11);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (auto [w, h] : {std::pair{192, 108}, std::pair{37, 23}}) {
+            const PixelGrid grid = testScreen(kind, w, h, random);
+            // Areas of every size and place, some over the edges (clipped as a colour
+            // call clips them), and one selector for all of them as in a colour call.
+            std::vector<CaptureArea> areas;
+            for (int i = 0; i < 60; ++i) {
+                const int x0 = static_cast<int>(random() % static_cast<unsigned>(w + 4)) - 2;
+                const int y0 = static_cast<int>(random() % static_cast<unsigned>(h + 4)) - 2;
+                const int size = i % 3 == 0 ? 6 : i % 3 == 1 ? 30 : 120;
+                areas.push_back(clipToGrid({x0, y0, x0 + 1 + static_cast<int>(random() % static_cast<unsigned>(size)),
+                                            y0 + 1 + static_cast<int>(random() % static_cast<unsigned>(size))},
+                                           w, h));
+            }
+            areas.push_back({0, 0, w, h});
+            if (w == 192) {
+                // The areas the screen worker asks for on a 1920 x 1080 screen.
+                const std::vector<std::int32_t> worker = test::workerAreas(1920, 1080, 0.1);
+                for (const CaptureArea& a : readCaptureAreas(worker.data(), static_cast<std::int32_t>(worker.size())))
+                    areas.push_back(clipToGrid(a, w, h));
+            }
+            AreaColorSelector selector;
+            for (const CaptureArea& a : areas) {
+                const PlainResult want = plainAreaColor(grid, a, w / 2, h / 2);
+                EXPECT_EQ(selector.computeAreaColor(grid, a, w / 2, h / 2), want.color)
+                    << "kind " << kind << " area " << a.x0 << "," << a.y0 << "," << a.x1 << "," << a.y1;
+                EXPECT_EQ(selector.highlight().color, want.highlight)
+                    << "kind " << kind << " area " << a.x0 << "," << a.y0 << "," << a.x1 << "," << a.y1;
+            }
+        }
+    }
+}
 
 TEST(ComputeAreaColor, NoStatePassesFromOneAreaToTheNext) {
     PixelGrid grid = filledGrid(10, 10, kRed);
