@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
 #include <functional>
@@ -14,85 +12,13 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "X11Windows.h"
 #include "XvfbDisplay.h"
 
 namespace luxa::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Visible top-level windows of the display whose title is `title`.
-class WindowFinder {
-public:
-    explicit WindowFinder(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
-    ~WindowFinder() {
-        if (dpy_ != nullptr) XCloseDisplay(dpy_);
-    }
-    bool ok() const { return dpy_ != nullptr; }
-
-    std::vector<Window> withTitle(const std::string& title, bool mappedOnly) {
-        std::vector<Window> found;
-        walk(DefaultRootWindow(dpy_), [&](Window w) {
-            if (titleOf(w) != title) return;
-            XWindowAttributes attrs;
-            if (mappedOnly && (!XGetWindowAttributes(dpy_, w, &attrs) || attrs.map_state != IsViewable)) return;
-            found.push_back(w);
-        });
-        return found;
-    }
-
-    std::optional<Window> waitFor(const std::string& title, std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto windows = withTitle(title, true);
-            if (!windows.empty()) return windows.front();
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-    // What a window manager sends when the user clicks the close button.
-    void requestClose(Window w) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = w;
-        event.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(dpy_, w, False, NoEventMask, &event);
-        XFlush(dpy_);
-    }
-
-    XWindowAttributes attributes(Window w) {
-        XWindowAttributes attrs{};
-        XGetWindowAttributes(dpy_, w, &attrs);
-        return attrs;
-    }
-
-private:
-    std::string titleOf(Window w) {
-        char* name = nullptr;
-        std::string title;
-        if (XFetchName(dpy_, w, &name) && name != nullptr) {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    }
-
-    void walk(Window w, const std::function<void(Window)>& visit) {
-        visit(w);
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(dpy_, w, &root, &parent, &children, &count)) return;
-        for (unsigned int i = 0; i < count; ++i) walk(children[i], visit);
-        if (children != nullptr) XFree(children);
-    }
-
-    Display* dpy_;
-};
 
 TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     XvfbDisplay display;
@@ -110,9 +36,9 @@ TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     options.stderrFile = work / "first.err";
     ChildProcess first(LUXA_EXECUTABLE, options);
 
-    WindowFinder windows(display.name());
+    X11Windows windows(display.name());
     ASSERT_TRUE(windows.ok());
-    const auto window = windows.waitFor("LUXA", 20s);
+    const auto window = windows.waitForMapped("LUXA", 20s);
     ASSERT_TRUE(window.has_value()) << readFile(work / "first.err");
     const XWindowAttributes attrs = windows.attributes(*window);
     EXPECT_EQ(attrs.width, 1280);

@@ -15,6 +15,7 @@
 #include "ChildProcess.h"
 #include "DeviceSimulator.h"
 #include "TempDir.h"
+#include "X11Windows.h"
 #include "XvfbDisplay.h"
 
 namespace luxa::shell::test {
@@ -23,69 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using luxa::test::ChildProcess;
 using luxa::test::readFile;
-
-// Finds the program's window by its title and asks it to close, as a window
-// manager does for the close button.
-class X11Windows {
-public:
-    explicit X11Windows(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {}
-    ~X11Windows() {
-        if (dpy_ != nullptr) XCloseDisplay(dpy_);
-    }
-    bool ok() const { return dpy_ != nullptr; }
-
-    std::optional<Window> waitForMapped(const std::string& title, std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::optional<Window> found;
-            walk(DefaultRootWindow(dpy_), [&](Window w) {
-                XWindowAttributes attrs;
-                if (!found && titleOf(w) == title && XGetWindowAttributes(dpy_, w, &attrs) &&
-                    attrs.map_state == IsViewable) {
-                    found = w;
-                }
-            });
-            if (found) return found;
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-
-    void requestClose(Window w) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = w;
-        event.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(dpy_, w, False, NoEventMask, &event);
-        XFlush(dpy_);
-    }
-
-private:
-    std::string titleOf(Window w) {
-        char* name = nullptr;
-        std::string title;
-        if (XFetchName(dpy_, w, &name) && name != nullptr) {
-            title = name;
-            XFree(name);
-        }
-        return title;
-    }
-
-    void walk(Window w, const std::function<void(Window)>& visit) {
-        visit(w);
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(dpy_, w, &root, &parent, &children, &count)) return;
-        for (unsigned int i = 0; i < count; ++i) walk(children[i], visit);
-        if (children != nullptr) XFree(children);
-    }
-
-    Display* dpy_;
-};
+using luxa::test::X11Windows;
 
 bool receivedIdentify(const devsim::DeviceSimulator& sim) {
     for (const auto& frame : sim.receivedFrames()) {
