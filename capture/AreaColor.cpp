@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pixgrab {
 
@@ -63,6 +68,7 @@ void Octree::reset() {
     own_[0] = Totals{};
     size_ = 1;
     branching_.clear();
+    leaves_.clear();
     leafCount_ = 0;
 }
 
@@ -80,29 +86,35 @@ constexpr std::array<std::uint32_t, 256> kSpread = [] {
 
 std::uint32_t pathOf(Rgb color) { return (kSpread[color.r] << 2) | (kSpread[color.g] << 1) | kSpread[color.b]; }
 
-std::size_t firstChildIndex(std::uint32_t path) { return (path >> 21) & 7u; }
+unsigned firstChildIndex(std::uint32_t path) { return (path >> 21) & 7u; }
 
 }  // namespace
 
 // A node that is not a leaf is below 8 (a level-8 node is a leaf from its creation
 // on), so the walk follows existing children until it meets a leaf or a missing
-// child.
-std::int32_t Octree::walk(Rgb color) {
-    std::uint32_t path = pathOf(color);
+// child. It only ever stops at a leaf, which it knows from its parent's leaf mask
+// without reading the leaf itself.
+std::int32_t Octree::insertOne(Rgb color) {
     std::int32_t index = 0;
-    int level = 0;
-    for (;;) {
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        if (node.isLeaf) return index;
-        const std::int32_t child = node.child[firstChildIndex(path)];
-        if (child < 0) return grow(index, level, path);
-        index = child;
-        ++level;
-        path <<= 3;
+    if (!nodes_[0].isLeaf) {
+        std::uint32_t path = pathOf(color);
+        int level = 0;
+        for (;;) {
+            const Node& node = nodes_[static_cast<std::size_t>(index)];
+            const unsigned childIndex = firstChildIndex(path);
+            const unsigned bit = 1u << childIndex;
+            if ((node.childMask & bit) == 0) return grow(index, level, path, color);
+            index = node.child[childIndex];
+            if ((node.leafMask & bit) != 0) break;
+            ++level;
+            path <<= 3;
+        }
     }
+    addPixels(own_[static_cast<std::size_t>(index)], color, 1);
+    return index;
 }
 
-std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path) {
+std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path, Rgb color) {
     // The new nodes form one chain from level + 1 down to a new level-8 leaf.
     const std::size_t first = size_;
     const std::size_t added = static_cast<std::size_t>(8 - level);
@@ -113,36 +125,50 @@ std::int32_t Octree::grow(std::int32_t index, int level, std::uint32_t path) {
     size_ = first + added;
     Node& parent = nodes_[static_cast<std::size_t>(index)];
     parent.child[firstChildIndex(path)] = static_cast<std::int32_t>(first);
+    parent.childMask = static_cast<std::uint8_t>(parent.childMask | (1u << firstChildIndex(path)));
     if (++parent.childCount == 2) branching_.push_back(index);
+    // Only what the masks mark is read of `child`: a reused node needs nothing else
+    // cleared.
     for (std::size_t i = 0; i < added; ++i) {
         Node& node = nodes_[first + i];
-        node = Node{};
-        own_[first + i] = Totals{};
-        node.level = static_cast<std::uint8_t>(level + 1 + static_cast<int>(i));
         node.parent = i == 0 ? index : static_cast<std::int32_t>(first + i - 1);
+        node.slot = static_cast<std::uint8_t>(firstChildIndex(path));
+        node.level = static_cast<std::uint8_t>(level + 1 + static_cast<int>(i));
+        node.leafMask = 0;
+        node.isLeaf = false;
+        own_[first + i] = Totals{};
         path <<= 3;
         if (i + 1 < added) {
             node.child[firstChildIndex(path)] = static_cast<std::int32_t>(first + i + 1);
+            node.childMask = static_cast<std::uint8_t>(1u << firstChildIndex(path));
             node.childCount = 1;
+        } else {
+            node.childMask = 0;
+            node.childCount = 0;
         }
     }
     const auto leaf = static_cast<std::int32_t>(first + added - 1);
-    nodes_[first + added - 1].isLeaf = true;
+    makeLeaf(leaf);
+    addPixels(own_[static_cast<std::size_t>(leaf)], color, 1);
+    leaves_.push_back(leaf);  // the newest node
     if (++leafCount_ > kMaxLeaves) fold();
     return leaf;
 }
 
-std::int32_t Octree::find(Rgb color) const {
-    std::uint32_t path = pathOf(color);
-    std::int32_t index = 0;
-    for (;;) {
-        const Node& node = nodes_[static_cast<std::size_t>(index)];
-        if (node.isLeaf) return index;
-        const std::int32_t child = node.child[firstChildIndex(path)];
-        if (child < 0) return index;
-        index = child;
-        path <<= 3;
+void Octree::makeLeaf(std::int32_t index) {
+    Node& node = nodes_[static_cast<std::size_t>(index)];
+    node.isLeaf = true;
+    if (node.parent >= 0) {
+        Node& parent = nodes_[static_cast<std::size_t>(node.parent)];
+        parent.leafMask = static_cast<std::uint8_t>(parent.leafMask | (1u << node.slot));
     }
+}
+
+void Octree::addPixels(Totals& totals, Rgb color, std::uint64_t times) {
+    totals.count += times;
+    totals.sumR += color.r * times;
+    totals.sumG += color.g * times;
+    totals.sumB += color.b * times;
 }
 
 void Octree::insert(Rgb color) { insert(color, 1); }
@@ -150,23 +176,18 @@ void Octree::insert(Rgb color) { insert(color, 1); }
 void Octree::insert(Rgb color, std::uint32_t times) { addRun(color, times); }
 
 void Octree::addRun(Rgb color, std::uint64_t times) {
-    if (times == 0) return;
     // Only the first of a run can create nodes or fold the tree. The others stop
-    // where the first one did, unless it folded the tree: then at the node the tree
-    // now leads them to.
-    const std::uint64_t folds = folds_;
-    const auto stop = static_cast<std::size_t>(walk(color));
-    Totals* own = &own_[stop];
-    own->count += 1;
-    own->sumR += color.r;
-    own->sumG += color.g;
-    own->sumB += color.b;
-    if (times == 1) return;
-    if (folds_ != folds) own = &own_[static_cast<std::size_t>(find(color))];
-    own->count += times - 1;
-    own->sumR += color.r * (times - 1);
-    own->sumG += color.g * (times - 1);
-    own->sumB += color.b * (times - 1);
+    // where the first one did, unless it folded the tree: then the second one finds
+    // where the tree now leads, and the rest follow it.
+    while (times > 0) {
+        const std::uint64_t folds = folds_;
+        const auto stop = static_cast<std::size_t>(insertOne(color));
+        if (--times == 0) return;
+        if (folds_ == folds) {
+            addPixels(own_[stop], color, times);
+            return;
+        }
+    }
 }
 
 void Octree::insert(const Rgb* first, std::size_t width, std::size_t rows, std::size_t stride) {
@@ -198,27 +219,63 @@ void Octree::insert(const Rgb* first, std::size_t width, std::size_t rows, std::
     addRun(run, runLength);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// For each 16-byte part of a 48-byte block of pixels and each channel, 0xFF at the
+// bytes of that channel.
+struct alignas(16) ChannelMask : std::array<std::uint8_t, 16> {};
+constexpr std::array<std::array<ChannelMask, 3>, 3> kChannelBytes = [] {
+    std::array<std::array<ChannelMask, 3>, 3> masks{};
+    for (std::size_t part = 0; part < 3; ++part)
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t k = 0; k < 16; ++k) masks[part][c][k] = (16 * part + k) % 3 == c ? 0xFF : 0x00;
+    return masks;
+}();
+
+}  // namespace
+#endif
+
 void Octree::addToRoot(const Rgb* pixels, std::size_t count) {
-    // The channel sums of 2^24 pixels still fit in 32 bits.
-    constexpr std::size_t kBlock = std::size_t{1} << 24;
-    Totals& root = own_[0];
-    while (count > 0) {
-        const std::size_t n = std::min(count, kBlock);
-        std::uint32_t r = 0;
-        std::uint32_t g = 0;
-        std::uint32_t b = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            r += pixels[i].r;
-            g += pixels[i].g;
-            b += pixels[i].b;
+    static_assert(sizeof(Rgb) == 3, "pixels are packed channel bytes");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+    const std::size_t byteCount = 3 * count;
+    std::uint64_t sum[3] = {0, 0, 0};
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: byte k of a 48-byte block is channel k % 3; each
+    // channel's bytes are masked out and summed up by eights.
+    if (byteCount >= 48) {
+        __m128i mask[3][3];
+        for (int part = 0; part < 3; ++part)
+            for (int c = 0; c < 3; ++c)
+                mask[part][c] = _mm_load_si128(reinterpret_cast<const __m128i*>(kChannelBytes[part][c].data()));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i acc[3] = {zero, zero, zero};
+        for (; i + 48 <= byteCount; i += 48) {
+            for (int part = 0; part < 3; ++part) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16 * part));
+                for (int c = 0; c < 3; ++c)
+                    acc[c] = _mm_add_epi64(acc[c], _mm_sad_epu8(_mm_and_si128(v, mask[part][c]), zero));
+            }
         }
-        root.count += n;
-        root.sumR += r;
-        root.sumG += g;
-        root.sumB += b;
-        pixels += n;
-        count -= n;
+        for (int c = 0; c < 3; ++c) {
+            alignas(16) std::uint64_t lanes[2];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc[c]);
+            sum[c] = lanes[0] + lanes[1];
+        }
     }
+#endif
+    for (; i < byteCount; i += 3) {
+        sum[0] += bytes[i];
+        sum[1] += bytes[i + 1];
+        sum[2] += bytes[i + 2];
+    }
+    Totals& root = own_[0];
+    root.count += count;
+    root.sumR += sum[0];
+    root.sumG += sum[1];
+    root.sumB += sum[2];
 }
 
 void Octree::addTotals() const {
@@ -258,11 +315,13 @@ void Octree::fold() {
     }
     if (best == branching_.size()) return;
     ++folds_;
-    Node& folded = nodes_[static_cast<std::size_t>(branching_[best])];
-    folded.isLeaf = true;
+    const std::int32_t index = branching_[best];
+    makeLeaf(index);
+    leaves_.insert(std::upper_bound(leaves_.begin(), leaves_.end(), index), index);
     // Every child of the folded node holds exactly one live leaf (a child with two
     // would have been a deeper candidate), so they merge into one.
-    const std::int64_t leaves = static_cast<std::int64_t>(leafCount_) + 1 - folded.childCount;
+    const std::int64_t leaves =
+        static_cast<std::int64_t>(leafCount_) + 1 - nodes_[static_cast<std::size_t>(index)].childCount;
     leafCount_ = static_cast<std::uint32_t>(std::max<std::int64_t>(leaves, 0));
     // The folded node's subtree is no longer reducible, but no walk reaches it again,
     // so it never gains a child and never branches; and none of its nodes is on the
@@ -274,27 +333,22 @@ void Octree::fold() {
 void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
     addTotals();
     palette.clear();
-    for (std::size_t i = 0; i < size_; ++i) {
-        if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
-        palette.push_back(entryOf(totals_[i]));
+    for (std::int32_t leaf : leaves_) {
+        const Totals& t = totals_[static_cast<std::size_t>(leaf)];
+        if (t.count > 0) palette.push_back(entryOf(t));
     }
     std::stable_sort(palette.begin(), palette.end(),
                      [](const PaletteEntry& a, const PaletteEntry& b) { return a.count < b.count; });
 }
 
-Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight) {
-    std::uint64_t total = 0;
-    for (const PaletteEntry& entry : palette) total += entry.count;
-    return pickPaletteColor(palette, highlight, total);
-}
+namespace {
 
-Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight,
-                     std::uint64_t total) {
+Rgb pickFrom(const PaletteEntry* palette, std::size_t size, const HighlightReference& highlight, std::uint64_t total) {
     float best = 0.0f;
     Rgb result{0, 0, 0};
     if (total == 0) return result;
     const double maxDistance = highlight.maxDistance > 0 ? highlight.maxDistance : kMaxColorDistance;
-    for (const PaletteEntry& entry : palette) {
+    for (const PaletteEntry& entry : std::span(palette, size)) {
         const auto [value, saturation] = valueSaturation(entry.r, entry.g, entry.b);
         const float share = static_cast<float>(entry.count) / static_cast<float>(total);
         const float shareTerm = static_cast<float>(std::pow(static_cast<double>(share), 0.6) * kShareWeight);
@@ -320,6 +374,20 @@ Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightRe
     return result;
 }
 
+}  // namespace
+
+Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight) {
+    std::uint64_t total = 0;
+    for (const PaletteEntry& entry : palette) total += entry.count;
+    return pickPaletteColor(palette, highlight, total);
+}
+
+Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightReference& highlight,
+                     std::uint64_t total) {
+    return pickFrom(palette.data(), palette.size(), highlight, total);
+}
+
+
 // ---- Picking straight from the tree ----------------------------------------------
 //
 // Only an entry with more than a tenth of the pixels can score more than its share
@@ -331,8 +399,8 @@ Rgb pickPaletteColor(const std::vector<PaletteEntry>& palette, const HighlightRe
 namespace {
 
 struct Candidate {
-    PaletteEntry entry;
-    std::size_t order;  // creation order, which breaks ties of count
+    std::size_t index;   // of the node, its creation order, which breaks ties of count
+    std::uint32_t count;
 };
 
 }  // namespace
@@ -340,22 +408,21 @@ struct Candidate {
 Rgb Octree::pickColor(const HighlightReference& highlight) const {
     addTotals();
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-        if (nodes_[i].isLeaf) total += totals_[i].count;
-    }
+    for (std::int32_t leaf : leaves_) total += totals_[static_cast<std::size_t>(leaf)].count;
     if (total == 0) return Rgb{0, 0, 0};
     // At most nine entries can hold more than a tenth each, plus the last of the rest.
     Candidate candidates[10];
     std::size_t candidateCount = 0;
     bool haveOther = false;
     Candidate lastOther{};
-    for (std::size_t i = 0; i < size_; ++i) {
-        if (!nodes_[i].isLeaf || totals_[i].count == 0) continue;
-        const Candidate c{entryOf(totals_[i]), i};
-        const float share = static_cast<float>(c.entry.count) / static_cast<float>(total);
+    for (std::int32_t leaf : leaves_) {
+        const auto index = static_cast<std::size_t>(leaf);
+        if (totals_[index].count == 0) continue;
+        const Candidate c{index, static_cast<std::uint32_t>(totals_[index].count)};
+        const float share = static_cast<float>(c.count) / static_cast<float>(total);
         if (share > 0.1f && candidateCount < 9) {
             candidates[candidateCount++] = c;
-        } else if (!haveOther || c.entry.count >= lastOther.entry.count) {
+        } else if (!haveOther || c.count >= lastOther.count) {
             lastOther = c;
             haveOther = true;
         }
@@ -363,18 +430,16 @@ Rgb Octree::pickColor(const HighlightReference& highlight) const {
     if (haveOther) candidates[candidateCount++] = lastOther;
     // Palette order: by count, then creation (an insertion sort of at most ten).
     auto before = [](const Candidate& a, const Candidate& b) {
-        return a.entry.count != b.entry.count ? a.entry.count < b.entry.count : a.order < b.order;
+        return a.count != b.count ? a.count < b.count : a.index < b.index;
     };
     for (std::size_t i = 1; i < candidateCount; ++i) {
         for (std::size_t j = i; j > 0 && before(candidates[j], candidates[j - 1]); --j)
             std::swap(candidates[j], candidates[j - 1]);
     }
-    std::vector<PaletteEntry> palette;
-    palette.reserve(candidateCount);
-    for (std::size_t i = 0; i < candidateCount; ++i) palette.push_back(candidates[i].entry);
-    return pickPaletteColor(palette, highlight, total);
+    PaletteEntry palette[10];
+    for (std::size_t i = 0; i < candidateCount; ++i) palette[i] = entryOf(totals_[candidates[i].index]);
+    return pickFrom(palette, candidateCount, highlight, total);
 }
-
 
 // ---- Areas ----------------------------------------------------------------------
 

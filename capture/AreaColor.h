@@ -88,9 +88,11 @@ struct PaletteEntry {
 //
 // Nodes come from one pool that `reset` empties without giving memory back, and the
 // branching nodes are kept in a short list (never more than the live leaves), so a
-// fold does not rescan the tree. A pixel is only counted at the node where its walk
-// stops; what passed through a node is the sum over its subtree, added up once when
-// the palette is taken (a parent is always created before its children).
+// fold does not rescan the tree. A pixel is only counted at the leaf where its walk
+// stops (walks stop at leaves only, which they know from the parent's leaf mask);
+// what passed through a node is the sum over its subtree, added up once when the
+// palette is taken (a parent is always created before its children). The leaves are
+// listed as they come, so the palette is taken without scanning the pool.
 class Octree {
 public:
     static constexpr std::uint32_t kMaxLeaves = 4;
@@ -122,13 +124,16 @@ private:
     // and the list of branching nodes holds exactly the reducible nodes with two or
     // more: no flag is needed.
     struct Node {
-        std::int32_t child[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        std::int32_t child[8] = {};
         std::int32_t parent = -1;
+        std::uint8_t slot = 0;       // child index in the parent
         std::uint8_t level = 0;
         std::uint8_t childCount = 0;
+        std::uint8_t childMask = 0;  // bit i: child[i] exists
+        std::uint8_t leafMask = 0;   // bit i: child[i] is a leaf
         bool isLeaf = false;
     };
-    // What passed through a node: its own pixels and those of its subtree.
+    // What passed through a node.
     struct Totals {
         std::uint64_t count = 0;
         std::uint64_t sumR = 0;
@@ -138,13 +143,16 @@ private:
 
     // `times` insertions of `color` in a row.
     void addRun(Rgb color, std::uint64_t times);
-    // The node where the walk of `color` stops, creating nodes and folding on the way.
-    std::int32_t walk(Rgb color);
+    static void addPixels(Totals& totals, Rgb color, std::uint64_t times);
+    // One insertion: counts `color` at the leaf where its walk stops, creating nodes
+    // and folding on the way, and returns that leaf.
+    std::int32_t insertOne(Rgb color);
     // Creates the missing chain below `index` (at `level`) for the rest of `path`,
-    // whose top three bits are the first child index, down to a new leaf; returns it.
-    std::int32_t grow(std::int32_t index, int level, std::uint32_t path);
-    // The node where the walk of `color` stops in the tree as it is.
-    std::int32_t find(Rgb color) const;
+    // whose top three bits are the first child index, down to a new leaf that holds
+    // `color`; returns it.
+    std::int32_t grow(std::int32_t index, int level, std::uint32_t path, Rgb color);
+    void makeLeaf(std::int32_t index);
+    // What passed through each node: what stopped in its subtree.
     void addTotals() const;
     void addToRoot(const Rgb* pixels, std::size_t count);
     static PaletteEntry entryOf(const Totals& totals);
@@ -153,13 +161,15 @@ private:
     // The pool: the first `size_` nodes are the tree, in creation order; the rest is
     // room kept from earlier areas.
     std::vector<Node> nodes_;
-    // Per node, the pixels whose walk stopped there.
+    // Per node, the pixels whose walk stopped there (walks stop at leaves only).
     std::vector<Totals> own_;
     std::size_t size_ = 0;
     // Folds so far, so that a run can tell whether its first pixel folded the tree.
     std::uint64_t folds_ = 0;
     // Reducible nodes with at least two children, in creation order.
     std::vector<std::int32_t> branching_;
+    // All leaves, folded nodes included, in creation order.
+    std::vector<std::int32_t> leaves_;
     std::uint32_t leafCount_ = 0;
     mutable std::vector<Totals> totals_;
 };

@@ -200,10 +200,11 @@ private:
 
 TEST(Octree, GivesThePalettesOfThePlainQuantiser) {
     std::mt19937 random(7);
+    // One tree for all runs: what the pool keeps from a run must not leak into the next.
+    Octree tree;
     // Narrow and wide colour ranges: many folds deep in the tree, and near the root.
     for (int mask : {0x03, 0x0F, 0x3F, 0xFF}) {
         for (int run = 0; run < 20; ++run) {
-            Octree tree;
             PlainOctree plain;
             const int count = 1 + static_cast<int>(random() % 400);
             const int base = static_cast<int>(random() % 256) & ~mask;
@@ -264,7 +265,7 @@ TEST(Octree, RowsGoInAsTheirPixelsOneByOne) {
     for (int run = 0; run < 40; ++run) {
         // Rows of a wider image: runs within and across rows, then noise that soon
         // folds the root (after which the pixels are only summed up).
-        const std::size_t width = 1 + random() % 12;
+        const std::size_t width = 1 + random() % 40;
         const std::size_t rows = 1 + random() % 12;
         const std::size_t stride = width + random() % 3;
         const int mask = run % 2 == 0 ? 0x81 : 0xFF;
