@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "WaitForEvents.h"
 #include "DeviceSimulator.h"
 #include "device/DeviceCommunicateThread.h"
 #include "device/QtWorkerRuntime.h"
@@ -30,24 +31,14 @@
 namespace luxa::device {
 namespace {
 
+using luxa::test::waitFor;
+
 using namespace std::chrono_literals;
 using devsim::DeviceProfile;
 using devsim::DeviceSimulator;
 using devsim::ReplyStyle;
 using model::DeviceLightModelSendType;
 using model::RgbColor;
-
-// Processes the main thread's events until `done` holds or `timeout` passes.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 std::vector<Bytes> framesWithCode(const DeviceSimulator& sim, std::uint8_t code, std::size_t from = 0) {
     std::vector<Bytes> out;

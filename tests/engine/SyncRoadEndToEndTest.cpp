@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 
+#include "WaitForEvents.h"
 #include "DeviceSimulator.h"
 #include "TempDir.h"
 #include "XvfbDisplay.h"
@@ -45,21 +46,11 @@
 namespace luxa::engine {
 namespace {
 
+using luxa::test::waitFor;
+
 using namespace std::chrono_literals;
 using device::Bytes;
 using model::RgbColor;
-
-// Processes the main thread's events until `done` holds or `timeout` passes.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // ---- the painted screen -----------------------------------------------------------
 //

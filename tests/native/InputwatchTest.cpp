@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "NativeTestUtil.h"
+#include "WaitFor.h"
 #include "XvfbDisplay.h"
 #include "native/NativeLibrary.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "NativeTestUtil.h"
+#include "WaitFor.h"
 #include "TempDir.h"
 #include "native/NativeLibrary.h"
 

@@ -11,7 +11,7 @@
 #include <numbers>
 
 #include "ChildProcess.h"
-#include "NativeTestUtil.h"
+#include "WaitFor.h"
 #include "TempDir.h"
 #include "native/NativeLibrary.h"
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "WaitFor.h"
 #include "ChildProcess.h"
 #include "DeviceSimulator.h"
 #include "TempDir.h"
@@ -20,6 +21,8 @@
 
 namespace luxa::shell::test {
 namespace {
+
+using luxa::test::waitUntil;
 
 using namespace std::chrono_literals;
 using luxa::test::ChildProcess;
@@ -31,15 +34,6 @@ bool receivedIdentify(const devsim::DeviceSimulator& sim) {
         if (frame.size() > 2 && frame[2] == device::command::kIdentify) return true;
     }
     return false;
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
 }
 
 TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {

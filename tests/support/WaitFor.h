@@ -1,5 +1,6 @@
 #pragma once
-// Helpers for the tests of the native libraries as the application loads them.
+// Waiting on a condition in tests that run real threads or processes: ask the
+// condition until it holds or the time-out passes, never a fixed sleep.
 
 #include <chrono>
 #include <functional>
@@ -7,7 +8,7 @@
 
 namespace luxa::test {
 
-// Asks `done` until it holds or `timeout` has passed; whether it held.
+// Polls `done` every 10 ms until it holds or `timeout` passes; whether it held.
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
