@@ -28,7 +28,7 @@ private:
 }  // namespace
 
 DeviceCommunicateThread::DeviceCommunicateThread(DeviceLinkOptions options)
-    : WorkerThread(kDeviceThreadName), options_(std::move(options)) {}
+    : WorkerThread(kDeviceCommunicateThread), options_(std::move(options)) {}
 
 DeviceCommunicateThread::DeviceCommunicateThread(const DeviceCommunicateThread& other)
     : WorkerThread(other), options_(other.options_), running_(other.running_) {}
@@ -37,9 +37,9 @@ std::unique_ptr<WorkerThread> DeviceCommunicateThread::clone() const {
     return std::make_unique<DeviceCommunicateThread>(*this);
 }
 
-void DeviceCommunicateThread::startTask(const MessagePort& mainPort) {
+void DeviceCommunicateThread::startTask() {
     running_ = true;
-    WorkerThread::startTask(mainPort);
+    WorkerThread::startTask();
 }
 
 void DeviceCommunicateThread::onTick() {
