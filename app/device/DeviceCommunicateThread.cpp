@@ -8,15 +8,15 @@ class ServiceSenderLink final : public SenderLink {
 public:
     explicit ServiceSenderLink(SerialPortService& service) : link_(service.linkManager()) {}
 
-    const model::ProductList* productList() const override { return &link_.mProductModelList; }
+    const model::ProductList* productList() const override { return &link_.products(); }
     std::vector<FrameSink*> connectionsOf(const std::string& portName) override {
         std::vector<FrameSink*> sinks;
-        for (const auto& c : link_.connections) {
+        for (const auto& c : link_.connections()) {
             if (c->portName() == portName) sinks.push_back(c.get());
         }
         return sinks;
     }
-    void setPageCode(int pageCode) override { link_.pageCode = pageCode; }
+    void setPageCode(int pageCode) override { link_.setPageCode(pageCode); }
     void executeExtraCommand(const model::ProductModel& product, const ExtraSendCommand& command) override {
         link_.executeExtraCommand(product, command);
     }
