@@ -8,15 +8,15 @@ class ServiceSenderLink final : public SenderLink {
 public:
     explicit ServiceSenderLink(SerialPortService& service) : link_(service.linkManager()) {}
 
-    const model::ProductList* productList() const override { return &link_.mProductModelList; }
+    const model::ProductList* productList() const override { return &link_.products(); }
     std::vector<FrameSink*> connectionsOf(const std::string& portName) override {
         std::vector<FrameSink*> sinks;
-        for (const auto& c : link_.connections) {
+        for (const auto& c : link_.connections()) {
             if (c->portName() == portName) sinks.push_back(c.get());
         }
         return sinks;
     }
-    void setPageCode(int pageCode) override { link_.pageCode = pageCode; }
+    void setPageCode(int pageCode) override { link_.setPageCode(pageCode); }
     void executeExtraCommand(const model::ProductModel& product, const ExtraSendCommand& command) override {
         link_.executeExtraCommand(product, command);
     }
@@ -28,7 +28,7 @@ private:
 }  // namespace
 
 DeviceCommunicateThread::DeviceCommunicateThread(DeviceLinkOptions options)
-    : WorkerThread(kDeviceThreadName), options_(std::move(options)) {}
+    : WorkerThread(kDeviceCommunicateThread), options_(std::move(options)) {}
 
 DeviceCommunicateThread::DeviceCommunicateThread(const DeviceCommunicateThread& other)
     : WorkerThread(other), options_(other.options_), running_(other.running_) {}
@@ -37,9 +37,9 @@ std::unique_ptr<WorkerThread> DeviceCommunicateThread::clone() const {
     return std::make_unique<DeviceCommunicateThread>(*this);
 }
 
-void DeviceCommunicateThread::startTask(const MessagePort& mainPort) {
+void DeviceCommunicateThread::startTask() {
     running_ = true;
-    WorkerThread::startTask(mainPort);
+    WorkerThread::startTask();
 }
 
 void DeviceCommunicateThread::onTick() {

@@ -12,12 +12,11 @@
 
 #include "device/DeviceFindStatus.h"
 #include "device/SerialPortService.h"
+#include "device/WorkerNames.h"
 #include "device/WorkerThread.h"
 #include "device/colour/ColorFrameSender.h"
 
 namespace luxa::device {
-
-inline constexpr const char* kDeviceThreadName = "DeviceCommunicateThread";
 
 class DeviceCommunicateThread : public WorkerThread {
 public:
@@ -36,7 +35,7 @@ public:
     void sendMainThreadFindStatus(const DeviceFindStatus& report);
 
 protected:
-    void startTask(const MessagePort& mainPort) override;
+    void startTask() override;
     void onTick() override;
     void onResume() override;
     void onStop() override;

@@ -15,7 +15,6 @@ std::shared_ptr<WirelessSubdeviceModel> copySubdevice(const WirelessSubdeviceMod
     } else {
         copy = std::make_shared<WirelessSubdeviceModel>(sub);
     }
-    copy->modeAttribute = ModeAttribute{};
     copy->manager = manager;
     return copy;
 }
@@ -48,7 +47,6 @@ std::shared_ptr<ProductModel> copyProduct(const ProductModel& product) {
     } else {
         copy = std::make_shared<ProductModel>(product);
     }
-    copy->modeAttribute = ModeAttribute{};
     return copy;
 }
 

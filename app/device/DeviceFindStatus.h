@@ -27,8 +27,7 @@ struct DeviceFindStatus {
 };
 
 // A new model of the same class with the same values; a manager's sub-devices
-// are copied too and point at the new manager. The mode attribute is a fresh
-// one: the device thread keeps no mode state, and no effect may be shared.
+// are copied too and point at the new manager.
 std::shared_ptr<model::ProductModel> copyProduct(const model::ProductModel& product);
 model::ProductList copyProductList(const model::ProductList& products);
 

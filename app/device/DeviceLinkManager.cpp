@@ -36,23 +36,57 @@ std::shared_ptr<WirelessSubdeviceModel> makeSubdevice(int productType,
 }  // namespace
 
 DeviceLinkManager::DeviceLinkManager(Scheduler& scheduler, ComPortCache& ports, LogAppender appendLog)
-    : scheduler_(scheduler), ports_(ports), appendLog_(std::move(appendLog)), throttle_(scheduler), delays_(scheduler) {}
+    : scheduler_(scheduler),
+      ports_(ports),
+      appendLog_(std::move(appendLog)),
+      throttle_(scheduler),
+      delays_(scheduler) {}
 
 DeviceLinkManager::~DeviceLinkManager() = default;
+
+int DeviceLinkManager::takeWirelessState() {
+    const int state = wirelessState_;
+    wirelessState_ = kWirelessStateNone;
+    return state;
+}
+
+void DeviceLinkManager::setPortsOccupied(bool occupied) { statusText_ = occupied ? kStatusUsbOccupy : ""; }
+
+void DeviceLinkManager::addConnection(std::shared_ptr<PortConnection> connection) {
+    if (connection) connections_.push_back(std::move(connection));
+}
+
+bool DeviceLinkManager::dropConnectionsExcept(const std::vector<std::string>& portNames) {
+    const auto keep = [&](const std::shared_ptr<PortConnection>& c) {
+        return c->isOpened() && std::find(portNames.begin(), portNames.end(), c->portName()) != portNames.end();
+    };
+    bool removed = false;
+    for (const auto& c : connections_) {
+        if (keep(c)) continue;
+        c->close();
+        removed = true;
+    }
+    std::erase_if(connections_, [](const auto& c) { return !c->isOpened(); });
+    return removed;
+}
+
+void DeviceLinkManager::closeAllConnections() {
+    for (const auto& c : connections_) c->close();
+}
 
 std::shared_ptr<PortConnection> DeviceLinkManager::makeConnection(const std::string& portName) {
     return std::make_shared<PortConnection>(ports_.forName(portName), scheduler_);
 }
 
 std::shared_ptr<PortConnection> DeviceLinkManager::findConnection(const std::string& portName) const {
-    for (const auto& c : connections) {
+    for (const auto& c : connections_) {
         if (c->portName() == portName) return c;
     }
     return nullptr;
 }
 
 std::shared_ptr<PortConnection> DeviceLinkManager::openConnectionOf(const ProductModel& product) const {
-    for (const auto& c : connections) {
+    for (const auto& c : connections_) {
         if (c->portName() == product.port && c->isOpened()) return c;
     }
     return nullptr;
@@ -60,7 +94,7 @@ std::shared_ptr<PortConnection> DeviceLinkManager::openConnectionOf(const Produc
 
 bool DeviceLinkManager::isCurrentConnection(const PortConnection& connection) const {
     return connection.isOpened() &&
-           std::any_of(connections.begin(), connections.end(), [&](const auto& c) { return c.get() == &connection; });
+           std::any_of(connections_.begin(), connections_.end(), [&](const auto& c) { return c.get() == &connection; });
 }
 
 void DeviceLinkManager::sendIdentify(PortConnection& connection) { connection.enqueue(buildIdentifyFrame(), true); }
@@ -117,7 +151,7 @@ void DeviceLinkManager::handleReplyFrame(const std::shared_ptr<PortConnection>& 
             return;
         case reply::kResult:
             if (const auto result = decodeResultReply(frame); result && appendLog_) {
-                appendLog_(resultLogText(*result, pageCode));
+                appendLog_(resultLogText(*result, pageCode_));
             }
             return;
         default:
@@ -128,7 +162,7 @@ void DeviceLinkManager::handleReplyFrame(const std::shared_ptr<PortConnection>& 
 
 std::shared_ptr<ProductWirelessManagerModel> DeviceLinkManager::managerOnPort(const std::string& portName) const {
     std::shared_ptr<ProductModel> last;
-    for (const auto& p : mProductModelList) {
+    for (const auto& p : products_) {
         if (p && p->port == portName) last = p;
     }
     return std::dynamic_pointer_cast<ProductWirelessManagerModel>(last);
@@ -168,14 +202,14 @@ void DeviceLinkManager::handleIdentifyReply(const std::shared_ptr<PortConnection
     // The port may have been dropped (unplugged, or closed after a broken frame)
     // since the identify went out: then the reply brings nothing back.
     if (!isCurrentConnection(*connection)) return;
-    const auto same = std::find_if(mProductModelList.begin(), mProductModelList.end(),
+    const auto same = std::find_if(products_.begin(), products_.end(),
                                    [&](const auto& p) { return p && p->port == product->port; });
-    if (same != mProductModelList.end()) {
+    if (same != products_.end()) {
         // The device already known keeps its state (sub-devices of a manager).
         if ((*same)->getIdentityID() == product->getIdentityID()) return;
         *same = product;
     } else {
-        mProductModelList.push_back(product);
+        products_.push_back(product);
     }
     scheduleFirstManagerScan(product);
 }
@@ -184,10 +218,10 @@ void DeviceLinkManager::handleWirelessManagerReply(const std::shared_ptr<Product
                                                    int code, ByteView frame) {
     switch (code) {
         case reply::kAreaChangeDone:
-            wirelessState = 1;
+            wirelessState_ = kWirelessStateAreaChangeDone;
             return;
         case reply::kAreaChangeFailed:
-            wirelessState = 2;
+            wirelessState_ = kWirelessStateAreaChangeFailed;
             return;
         case reply::kDeviceList: {
             const auto list = decodeDeviceList(frame);
@@ -254,7 +288,7 @@ void DeviceLinkManager::handleWirelessManagerReply(const std::shared_ptr<Product
 // ---- commands ----------------------------------------------------------------------
 
 std::shared_ptr<ProductModel> DeviceLinkManager::findProductByIdentity(const std::string& identity) const {
-    for (const auto& p : mProductModelList) {
+    for (const auto& p : products_) {
         if (p && p->getIdentityID() == identity) return p;
     }
     return nullptr;
@@ -289,7 +323,7 @@ void DeviceLinkManager::executeExtraCommand(const ProductModel& target, const Ex
             const int areaIndex = (*list)[1];
             queue(buildChangeAreaFrame(deviceIndex, areaIndex, address(2)));
             const std::string identity = product->getIdentityID();
-            for (const auto& p : mProductModelList) {
+            for (const auto& p : products_) {
                 auto known = std::dynamic_pointer_cast<ProductWirelessManagerModel>(p);
                 if (!known || known->getIdentityID() != identity) continue;
                 for (const auto& sub : known->wirelessDeviceList) {
@@ -313,7 +347,7 @@ void DeviceLinkManager::executeExtraCommand(const ProductModel& target, const Ex
             const int direction = enumIndex(data->direction);
             const bool validDirection =
                 direction >= 0 && static_cast<std::size_t>(direction) < EnumNames<LightEffectDirectionEnum>::values.size();
-            for (const auto& p : mProductModelList) {
+            for (const auto& p : products_) {
                 auto bar = std::dynamic_pointer_cast<LightBarModel>(p);
                 if (!bar || bar->getIdentityID() != command.targetId) continue;
                 if (validDirection) bar->direction = data->direction;
@@ -327,8 +361,8 @@ void DeviceLinkManager::executeExtraCommand(const ProductModel& target, const Ex
 // ---- manager timers -----------------------------------------------------------------
 
 void DeviceLinkManager::scheduleFirstManagerScan(const std::shared_ptr<ProductModel>& product) {
-    if (!std::dynamic_pointer_cast<ProductWirelessManagerModel>(product) || !firstManagerScan) return;
-    firstManagerScan = false;
+    if (!std::dynamic_pointer_cast<ProductWirelessManagerModel>(product) || !firstManagerScan_) return;
+    firstManagerScan_ = false;
     std::weak_ptr<ProductModel> weak = product;
     delays_.after(kFirstManagerScanDelay, [this, weak] {
         auto target = weak.lock();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "device/ComPort.h"
+#include "device/DeviceFindStatus.h"
 #include "device/PortConnection.h"
 #include "device/TimerGroup.h"
 #include "device/WireProtocol.h"
@@ -49,19 +50,36 @@ public:
     DeviceLinkManager(const DeviceLinkManager&) = delete;
     DeviceLinkManager& operator=(const DeviceLinkManager&) = delete;
 
-    // 0 nothing to tell, 1 an area change was confirmed, 2 it failed; the report
-    // sends it and sets it back to 0.
-    int wirelessState = 0;
-    // "" or "usbOccupy", the outcome of the latest scan's probes.
-    std::string statusText;
-    model::ProductList mProductModelList;
-    std::vector<std::shared_ptr<PortConnection>> connections;
-    // While set, a scan publishes its product list even when it dropped nothing.
-    bool refreshFlag = true;
+    // What a wireless manager had to tell since the last report
+    // (kWirelessStateNone, ...AreaChangeDone, ...AreaChangeFailed).
+    int wirelessState() const { return wirelessState_; }
+    // The state for a report; it goes back to kWirelessStateNone, so each one
+    // is reported exactly once.
+    int takeWirelessState();
+
+    // "" or "usbOccupy": the outcome of the latest scan's probes.
+    const std::string& statusText() const { return statusText_; }
+    void setPortsOccupied(bool occupied);
+
+    // The current product list (what the colour sender drives).
+    const model::ProductList& products() const { return products_; }
+    // Makes `products` the current product list.
+    void publishProducts(model::ProductList products) { products_ = std::move(products); }
+    // While true, every scan publishes its product list, even one that dropped
+    // nothing; true from the start until endInitialRefresh.
+    bool publishesEveryScan() const { return publishesEveryScan_; }
+    void endInitialRefresh() { publishesEveryScan_ = false; }
+
+    // One connection per probed port, in the order they were made.
+    const std::vector<std::shared_ptr<PortConnection>>& connections() const { return connections_; }
+    void addConnection(std::shared_ptr<PortConnection> connection);
+    // Closes and removes every connection whose port is not open or not among
+    // `portNames`; the others keep their order. True when any was removed.
+    bool dropConnectionsExcept(const std::vector<std::string>& portNames);
+    void closeAllConnections();
+
     // Top page of the latest colour request; only written to the result log.
-    int pageCode = 0;
-    // Set until the first wireless manager of the thread's life was identified.
-    bool firstManagerScan = true;
+    void setPageCode(int pageCode) { pageCode_ = pageCode; }
 
     Scheduler& scheduler() { return scheduler_; }
     // The thread's throttle: colour frames and manager polls of one port share it.
@@ -117,6 +135,14 @@ private:
     ComPortCache& ports_;
     LogAppender appendLog_;
     model::KeyedThrottle throttle_;
+    int wirelessState_ = kWirelessStateNone;
+    std::string statusText_;
+    model::ProductList products_;
+    std::vector<std::shared_ptr<PortConnection>> connections_;
+    bool publishesEveryScan_ = true;
+    int pageCode_ = 0;
+    // Set until the first wireless manager of the thread's life was identified.
+    bool firstManagerScan_ = true;
     std::map<std::weak_ptr<model::ProductWirelessManagerModel>, ScopedTimer,
              std::owner_less<std::weak_ptr<model::ProductWirelessManagerModel>>>
         findNotifyTimers_;

@@ -4,6 +4,7 @@
 // worker registry (dropped, like any payload, before the worker's handshake).
 
 #include "device/DeviceCommunicateThread.h"
+#include "device/WorkerNames.h"
 #include "device/WorkerRegistry.h"
 #include "device/colour/ColorOutput.h"
 
@@ -15,7 +16,7 @@ public:
     explicit RegistryDeviceThreadClient(WorkerRegistry& registry) : registry_(registry) {}
 
     void sendToDeviceThread(MainSendPayload payload) override {
-        std::visit([this](auto&& value) { registry_.postToWorker(kDeviceThreadName, WorkerPayload(std::move(value))); },
+        std::visit([this](auto&& value) { registry_.postToWorker(kDeviceCommunicateThread, WorkerPayload(std::move(value))); },
                    std::move(payload));
     }
 

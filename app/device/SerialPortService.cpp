@@ -31,7 +31,7 @@ SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions opt
 
 SerialPortService::~SerialPortService() {
     // Close the ports before the cache goes, while nothing else runs.
-    for (const auto& c : manager_.connections) c->close();
+    manager_.closeAllConnections();
 }
 
 void SerialPortService::autoFind() {
@@ -44,16 +44,16 @@ void SerialPortService::autoFind() {
         return;
     }
     products_ = std::move(found);
-    statusText_ = manager_.statusText;
-    if (listener_) listener_(DeviceFindStatus{statusText_, products_, manager_.wirelessState});
-    manager_.wirelessState = kWirelessStateNone;
+    statusText_ = manager_.statusText();
+    const int wirelessState = manager_.takeWirelessState();
+    if (listener_) listener_(DeviceFindStatus{statusText_, products_, wirelessState});
 }
 
 model::ProductList SerialPortService::findSerialPort() {
-    manager_.statusText.clear();
+    manager_.setPortsOccupied(false);
     const std::vector<std::string> names = options_.listPorts();
     model::ProductList scanList;
-    const bool dropped = dropVanishedPorts(names);
+    const bool dropped = manager_.dropConnectionsExcept(names);
     bool anyProbeFailed = false;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -61,33 +61,18 @@ model::ProductList SerialPortService::findSerialPort() {
         if (keepKnownProduct(scanList, name)) continue;
         if (!openAndIdentify(name, static_cast<int>(i))) anyProbeFailed = true;
     }
-    manager_.statusText = anyProbeFailed ? kStatusUsbOccupy : "";
-    if (dropped || manager_.refreshFlag) {
-        manager_.mProductModelList = scanList;
-        delays_.after(kRefreshClearDelay, [this] { manager_.refreshFlag = false; });
+    manager_.setPortsOccupied(anyProbeFailed);
+    if (dropped || manager_.publishesEveryScan()) {
+        manager_.publishProducts(scanList);
+        delays_.after(kRefreshClearDelay, [this] { manager_.endInitialRefresh(); });
     }
-    return manager_.mProductModelList;
-}
-
-bool SerialPortService::dropVanishedPorts(const std::vector<std::string>& names) {
-    auto& connections = manager_.connections;
-    const auto keep = [&](const std::shared_ptr<PortConnection>& c) {
-        return c->isOpened() && std::find(names.begin(), names.end(), c->portName()) != names.end();
-    };
-    bool removed = false;
-    for (const auto& c : connections) {
-        if (keep(c)) continue;
-        c->close();
-        removed = true;
-    }
-    std::erase_if(connections, [&](const auto& c) { return !c->isOpened(); });
-    return removed;
+    return manager_.products();
 }
 
 bool SerialPortService::keepKnownProduct(model::ProductList& scanList, const std::string& name) {
-    const auto product = std::find_if(manager_.mProductModelList.begin(), manager_.mProductModelList.end(),
-                                      [&](const auto& p) { return p && p->port == name; });
-    if (product == manager_.mProductModelList.end()) return false;
+    const model::ProductList& known = manager_.products();
+    const auto product = std::find_if(known.begin(), known.end(), [&](const auto& p) { return p && p->port == name; });
+    if (product == known.end()) return false;
     const auto connection = manager_.findConnection(name);
     if (!connection || !connection->isOpened()) return false;
     scanList.push_back(*product);
@@ -102,7 +87,7 @@ bool SerialPortService::openAndIdentify(const std::string& name, int index) {
         if (!connection->isOpened()) connection->openPort();
         manager_.listenPort(connection, index);
         manager_.sendIdentify(*connection);
-        if (made) manager_.connections.push_back(connection);
+        if (made) manager_.addConnection(connection);
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "probe of %s failed: %s\n", name.c_str(), e.what());
@@ -115,7 +100,7 @@ bool SerialPortService::openAndIdentify(const std::string& name, int index) {
 
 void SerialPortService::pollWirelessManagers() {
     int n = 0;
-    const model::ProductList products = manager_.mProductModelList;
+    const model::ProductList products = manager_.products();
     for (const auto& product : products) {
         auto wireless = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product);
         if (!wireless || wireless->type != model::kProductTypeWirelessManager) continue;

@@ -65,7 +65,6 @@ public:
     void pollWirelessManagers();
 
 private:
-    bool dropVanishedPorts(const std::vector<std::string>& names);
     bool keepKnownProduct(model::ProductList& scanList, const std::string& name);
     // False when the port could not be opened or probed.
     bool openAndIdentify(const std::string& name, int index);

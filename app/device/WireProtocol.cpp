@@ -4,7 +4,17 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "model/Enums.h"
+
 namespace luxa::device {
+
+// The wire format keeps its own counts of the enumerations a device byte maps
+// onto; they must follow the enumerations.
+static_assert(kCompanyCount == static_cast<int>(model::EnumNames<model::CompanyEnum>::values.size()));
+static_assert(kDirectionCount == static_cast<int>(model::EnumNames<model::LightEffectDirectionEnum>::values.size()));
+static_assert(kColorKindCount == static_cast<int>(model::EnumNames<model::RgbwMultiLight>::values.size()));
+static_assert(kExpectedCompany == static_cast<int>(model::CompanyEnum::tavrin));
+
 namespace {
 
 std::uint8_t low8(int value) { return static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu); }

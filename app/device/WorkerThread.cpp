@@ -54,10 +54,10 @@ bool WorkerThread::markSpawned(MessagePort mainPort) {
 void WorkerThread::runWorker(WorkerEnvironment environment, MessagePort ownPort) {
     environment_ = std::move(environment);
     mainPort_.send(WorkerMessage::raw(std::move(ownPort)));
-    startTask(mainPort_);
+    startTask();
 }
 
-void WorkerThread::startTask(const MessagePort&) {
+void WorkerThread::startTask() {
     taskTimer_ = scheduler().every(Millis(intervalMs_), [this] {
         if (!started_) {
             scheduler().cancel(taskTimer_);

@@ -77,7 +77,7 @@ protected:
     Scheduler& scheduler() const { return *environment_.scheduler; }
 
     // Starts the periodic task: onTick every intervalMs until the worker is killed.
-    virtual void startTask(const MessagePort& mainPort);
+    virtual void startTask();
     virtual void onTick() {}
     virtual void onStop() {}
     virtual void onPause() {}

@@ -29,19 +29,18 @@ std::vector<model::RgbColor> ColourDeviceOutput::presetToFlatColors(const std::s
     return output_.presetToFlatColors(identity, preset);
 }
 
-bool EffectsBridge::effectRuns(const BaseEffect& effect) {
-    if (const auto* key = dynamic_cast<const KeyMouseLightEffect*>(&effect)) return key->isAction && !key->isFinished;
-    return effect.isAction;
+void EffectsBridge::setMusicLevel(const std::string& identity, double level) {
+    const DeviceEffects* slots = table_.find(identity);
+    if (slots == nullptr) return;
+    if (auto* music = dynamic_cast<MusicLightEffect*>(slots->musicEffect.get())) music->musicLevel = level;
 }
 
-void EffectsBridge::setMusicLevel(BaseEffect& effect, double level) {
-    if (auto* music = dynamic_cast<MusicLightEffect*>(&effect)) music->musicLevel = level;
-}
-
-void connectKeyEffects(GameController& game, model::ProductManager& products, const EffectServices& services) {
-    game.setKeyResultHandler([&game, &products, &services](int result) {
+void connectKeyEffects(GameController& game, model::ProductManager& products, EffectTable& effects,
+                       const EffectServices& services) {
+    game.setKeyResultHandler([&game, &products, &effects, &services](int result) {
         const bool started = startKeyEffectsForResult(
-            products, result, services, [&game](const model::SideColorSet& frame) { game.onKeyEffectFrame(frame); });
+            products, effects, result, services,
+            [&game](const model::SideColorSet& frame) { game.onKeyEffectFrame(frame); });
         if (started) game.isExistKeyMouseEffect = true;
     });
 }

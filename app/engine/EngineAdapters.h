@@ -7,6 +7,7 @@
 #include "engine/EngineServices.h"
 #include "engine/effects/BaseEffect.h"
 #include "engine/effects/EffectControl.h"
+#include "engine/effects/EffectTable.h"
 #include "model/ProductManager.h"
 
 namespace luxa::engine {
@@ -43,27 +44,30 @@ private:
     device::ColorOutput& output_;
 };
 
+// The running effects of the main thread: the effect table and the operations
+// over it.
 class EffectsBridge final : public RunningEffects {
 public:
     explicit EffectsBridge(model::ProductManager& products) : products_(products) {}
 
-    // A key effect runs while it is in action and not finished; any other effect
-    // while it is in action.
-    static bool effectRuns(const BaseEffect& effect);
+    EffectTable& table() { return table_; }
 
-    void stop(BaseEffect& effect) override { effect.stop(); }
-    bool isRunning(const BaseEffect& effect) const override { return effectRuns(effect); }
-    void setMusicLevel(BaseEffect& effect, double level) override;
-    void stopCurrentEffects() override { engine::stopCurrentEffects(products_); }
-    void resumeMusicEffects() override { engine::resumeMusicEffects(products_); }
-    void resumeSceneEffects() override { engine::resumeSceneEffects(products_); }
+    void stopModeEffects(const std::string& identity) override { table_.stopEffectsOf(identity); }
+    void stopKeyEffect(const std::string& identity) override { table_.stopKeyEffectOf(identity); }
+    bool isKeyEffectRunning(const std::string& identity) const override { return table_.keyEffectRuns(identity); }
+    void setMusicLevel(const std::string& identity, double level) override;
+    void stopCurrentEffects() override { engine::stopCurrentEffects(products_, table_); }
+    void resumeMusicEffects() override { engine::resumeMusicEffects(products_, table_); }
+    void resumeSceneEffects() override { engine::resumeSceneEffects(products_, table_); }
 
 private:
     model::ProductManager& products_;
+    EffectTable table_;
 };
 
 // Lets key results start key effects: the frames go through the game source's
-// fan-out to the router. `services` must outlive the game source.
-void connectKeyEffects(GameController& game, model::ProductManager& products, const EffectServices& services);
+// fan-out to the router. `effects` and `services` must outlive the game source.
+void connectKeyEffects(GameController& game, model::ProductManager& products, EffectTable& effects,
+                       const EffectServices& services);
 
 }  // namespace luxa::engine

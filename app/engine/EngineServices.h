@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/WorkerMessage.h"
+#include "device/WorkerNames.h"
 #include "model/ColorPreset.h"
-#include "model/ModeAttribute.h"
 #include "model/SideColorSet.h"
 
 namespace luxa::model {
@@ -22,10 +22,12 @@ class ConfigStores;
 
 namespace luxa::engine {
 
-// Worker names the engine steers.
-inline constexpr const char* kScreenWorkerName = "ScreenThemeColorThread";
-inline constexpr const char* kAudioWorkerName = "AudioFftThread";
-inline constexpr const char* kKeyWorkerName = "KeyBoardMouseTaskThread";
+// The worker names, as the engine refers to them.
+using device::kAudioWorkerName;
+using device::kDeviceCommunicateThread;
+using device::kKeyWorkerName;
+using device::kListenExeRunningThread;
+using device::kScreenWorkerName;
 
 // Pause, resume and data for the worker threads, and listeners for what they send.
 class WorkerControl {
@@ -58,23 +60,23 @@ public:
     virtual std::vector<model::RgbColor> presetToFlatColors(const std::string& identity, model::ColorPreset& preset) = 0;
 };
 
-// The running timed effects (key, music and scene effects).
+// The running timed effects (key, music and scene effects), by the identity of
+// the product they light ("999999-linkName" for the linked group).
 class RunningEffects {
 public:
     virtual ~RunningEffects() = default;
-    virtual void stop(BaseEffect& effect) = 0;
-    // A key effect that is running and has not finished.
-    virtual bool isRunning(const BaseEffect& effect) const = 0;
-    // The last raw audio level for a music effect.
-    virtual void setMusicLevel(BaseEffect& effect, double level) = 0;
+    // Stops the key, scene and music effect of the identity, each where set.
+    virtual void stopModeEffects(const std::string& identity) = 0;
+    virtual void stopKeyEffect(const std::string& identity) = 0;
+    // The identity's key effect is running and has not finished.
+    virtual bool isKeyEffectRunning(const std::string& identity) const = 0;
+    // The last raw audio level for the identity's music effect, where set.
+    virtual void setMusicLevel(const std::string& identity, double level) = 0;
     // Stops the effects of the linked group and of the current product.
     virtual void stopCurrentEffects() = 0;
     // Restart the music or scene effects of the products whose own mode asks for them.
     virtual void resumeMusicEffects() = 0;
     virtual void resumeSceneEffects() = 0;
-
-    // Stops the key, scene and music effect of the attribute, each where set.
-    void stopModeEffects(model::ModeAttribute& attribute);
 };
 
 // Everything the engine's main-thread objects are built over.

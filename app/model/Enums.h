@@ -61,6 +61,18 @@ struct EnumNames<LightEffectDirectionEnum> {
         "leftBottomVerticalReversal", "leftOrderRightReversal", "rightOrderLeftReversal"};
 };
 
+// Every name table covers its enumeration exactly (one past the last value), so
+// enumFromIndex never yields a value without a name and none goes unnamed.
+template <class E>
+constexpr bool namesCover(E last) {
+    return EnumNames<E>::values.size() == static_cast<std::size_t>(last) + 1;
+}
+static_assert(namesCover(DeviceLightModelSendType::ALLSEND));
+static_assert(namesCover(CompanyEnum::tavrin));
+static_assert(namesCover(RgbwMultiLight::rgbcw));
+static_assert(namesCover(ScreenCaptureColorModeEmun::movie_4_3));
+static_assert(namesCover(LightEffectDirectionEnum::rightOrderLeftReversal));
+
 // The value at `index`, or the first value when the index is out of range.
 template <class E>
 E enumFromIndex(int index) {

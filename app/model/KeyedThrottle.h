@@ -16,11 +16,9 @@ namespace luxa::model {
 
 class KeyedThrottle {
 public:
-    // `clock` must outlive the throttle.
+    // `clock` must outlive the throttle; the device thread gives its scheduler's,
+    // so every throttle window follows the one clock its timers run on.
     explicit KeyedThrottle(const Clock& clock) : clock_(clock) {}
-
-    // This thread's throttle, on the steady clock.
-    static KeyedThrottle& forThisThread();
 
     bool tryPass(const std::string& key, int intervalMs);
 

@@ -29,10 +29,10 @@ struct MergedModeList {
 // keeps what was merged before the failure).
 std::vector<MusicModeEntry> loadMergedMusicModes(MergedModeList<MusicModeEntry>& target,
                                                  const TranslateFn& translate,
-                                                 ConfigStores& stores = ConfigStores::forThisThread());
+                                                 ConfigStores& stores);
 std::vector<SceneModeEntry> loadMergedSceneModes(MergedModeList<SceneModeEntry>& target,
                                                  const TranslateFn& translate,
-                                                 ConfigStores& stores = ConfigStores::forThisThread());
+                                                 ConfigStores& stores);
 
 // The same merge for any entry family with a `name` (the game list uses it too).
 template <class Entry, class BuiltInStore, class UserStore>

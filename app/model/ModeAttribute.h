@@ -1,19 +1,13 @@
 #pragma once
 // The lighting mode of a product (or of the linked group) and the settings of its
-// screen-driven modes.
+// screen-driven modes. Plain data: the running effects of a product live in the
+// lighting engine, keyed by its identity, so copying a product copies no timer.
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "model/Enums.h"
 #include "model/ModeEntry.h"
-
-namespace luxa::engine {
-// The timed effects (key, music, scene) live in the lighting engine; a mode
-// attribute only holds the running ones.
-class BaseEffect;
-}  // namespace luxa::engine
 
 namespace luxa::model {
 
@@ -45,8 +39,7 @@ struct MovieModeSettings : ScreenModeSettings {
 };
 
 struct GameModeSettings : ScreenModeSettings {
-    std::optional<GameModel> gameModel;             // the selected game
-    std::shared_ptr<engine::BaseEffect> keyEffect;  // the running key effect
+    std::optional<GameModel> gameModel;  // the selected game
 };
 
 struct ModeAttribute {
@@ -54,8 +47,6 @@ struct ModeAttribute {
     SyncModeSettings syncSettings;
     MovieModeSettings movieSettings;
     GameModeSettings gameSettings;
-    std::shared_ptr<engine::BaseEffect> sceneEffect;
-    std::shared_ptr<engine::BaseEffect> musicEffect;
 };
 
 }  // namespace luxa::model

@@ -12,7 +12,7 @@ void startApp(const StartParts& parts) {
     openDefaultStores(parts.stores);
     openUserStores(parts.stores);
 
-    engine::startWorkerThreads(parts.engine.workers(), parts.workerFactories);
+    engine::registerWorkers(parts.engine.workers(), parts.workerFactories);
     installLightingEngine(parts.engine, parts.stores);
 
     Scheduler& scheduler = parts.engine.scheduler();

@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto product = model::createProductModel(data[0] & 1 ? model::kProductTypeWirelessManager : 2);
     product->type = data[0] & 1 ? model::kProductTypeWirelessManager : 2;
     product->port = "P";
-    link.mProductModelList.push_back(product);
+    link.publishProducts({product});
     auto connection = link.makeConnection("P");
     connection->openPort();
-    link.connections.push_back(connection);
+    link.addConnection(connection);
     link.listenPort(connection, data[0] >> 5);
 
     const ByteView input(data + 1, size - 1);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 2: {
                 // A frame with valid framing around the chunk, applied at once.
                 Bytes frame = buildFrame(chunk.empty() ? 0 : chunk[0], chunk.size() > 1 ? chunk.subspan(1) : ByteView{});
-                if (!link.connections.empty()) link.handleReplyFrame(link.connections.front(), frame);
+                if (!link.connections().empty()) link.handleReplyFrame(link.connections().front(), frame);
                 break;
             }
             default: {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 command.command = static_cast<ExtraSendCommandEnum>(chunk.empty() ? 0 : chunk[0] % 7);
                 if (chunk.size() > 1 && chunk[1] % 3 == 0) command.otherData = static_cast<int>(chunk[1]);
                 if (chunk.size() > 1 && chunk[1] % 3 == 1) command.otherData = std::vector<int>(chunk.begin() + 1, chunk.end());
-                for (const auto& p : link.mProductModelList) {
+                for (const auto& p : link.products()) {
                     if (p) link.executeExtraCommand(*p, command);
                 }
                 break;
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         scheduler.advance(Millis(10 * (control & 0x0F) + 5));
         // The state stays sound: products with their port, sub-devices in range.
-        for (const auto& p : link.mProductModelList) {
+        for (const auto& p : link.products()) {
             if (!p || p->port != "P") std::abort();
             if (auto m = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(p)) {
                 if (m->wirelessDeviceList.size() > 255 || m->findWirelessDeviceList.size() > 255) std::abort();

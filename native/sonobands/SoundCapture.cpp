@@ -43,17 +43,17 @@ constexpr auto kJoinTimeout = 1500ms;
 constexpr const char* kSource = "@DEFAULT_MONITOR@";
 
 pa_simple* connectMonitor(bool quiet) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = kRate;
-    spec.channels = kChannels;
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16LE;
+    format.rate = kRate;
+    format.channels = kChannels;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(kBlockFrames * kChannels * sizeof(std::int16_t));
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple* connection =
-        pa_simple_new(nullptr, "LUXA", PA_STREAM_RECORD, kSource, "audio level", &spec, nullptr, &attr, &error);
+        pa_simple_new(nullptr, "LUXA", PA_STREAM_RECORD, kSource, "audio level", &format, nullptr, &attr, &error);
     if (connection == nullptr && !quiet) {
         std::fprintf(stderr, "sonobands: no audio: cannot capture the audio output (%s)\n", pa_strerror(error));
     }

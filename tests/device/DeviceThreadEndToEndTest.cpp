@@ -81,13 +81,13 @@ struct MainSide {
         options.listPorts = [extra] { return serial::listSerialPortNamesFrom("/luxa-no-tty-class", extra.c_str()); };
         options.appendLog = [entries = logEntries](const std::string&) { ++*entries; };
         registry.registerWorker(std::make_unique<DeviceCommunicateThread>(options));
-        registry.addWorkerListener(kDeviceThreadName, "SerialPortListController", [this](const WorkerPayload& p) {
+        registry.addWorkerListener(kDeviceCommunicateThread, "SerialPortListController", [this](const WorkerPayload& p) {
             if (const auto* report = std::get_if<DeviceFindStatus>(&p)) {
                 reports.push_back(*report);
                 *products.products = report->productModelList;
             }
         });
-        registry.resumeWorker(kDeviceThreadName);
+        registry.resumeWorker(kDeviceCommunicateThread);
     }
     ~MainSide() { registry.killAllWorkers(); }
 

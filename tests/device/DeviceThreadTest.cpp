@@ -42,7 +42,7 @@ struct ServiceFixture : ::testing::Test {
     void runUntil(Millis at) { clock.advance(at - clock.elapsed()); }
     DeviceLinkManager& link() { return service->linkManager(); }
     std::shared_ptr<ProductWirelessManagerModel> managerOn(const std::string& port) {
-        for (const auto& p : link().mProductModelList) {
+        for (const auto& p : link().products()) {
             if (p->port == port) return std::dynamic_pointer_cast<ProductWirelessManagerModel>(p);
         }
         return nullptr;
@@ -87,7 +87,7 @@ TEST_F(ServiceFixture, TwoManagersPolledInOneTickGetTheirQueries15And30msLater) 
     bus.add("M2").answer = managerAnswers({}, {});
     start();
     runUntil(3100ms);
-    ASSERT_EQ(link().mProductModelList.size(), 2u);
+    ASSERT_EQ(link().products().size(), 2u);
     const auto queued = [&](const std::string& port) { return link().findConnection(port)->queuedCount(); };
     runUntil(3114ms);
     EXPECT_EQ(queued("M1") + queued("M2"), 0u);
@@ -137,7 +137,7 @@ TEST_F(ServiceFixture, AVanishedPortLeavesTheNextReportAndItsConnectionCloses) {
     runUntil(3000ms);
     EXPECT_EQ(ports(reports.back().status.productModelList), std::vector<std::string>{"B"});
     EXPECT_FALSE(bus.device("A").open);
-    EXPECT_EQ(link().connections.size(), 1u);
+    EXPECT_EQ(link().connections().size(), 1u);
 }
 
 TEST_F(ServiceFixture, ALateIdentifyReplyNeverBringsBackAProductWhosePortIsGone) {
@@ -145,20 +145,20 @@ TEST_F(ServiceFixture, ALateIdentifyReplyNeverBringsBackAProductWhosePortIsGone)
     bus.add("C").answer = lightBarAnswers(3);
     start();
     runUntil(2500ms);
-    ASSERT_EQ(ports(link().mProductModelList), (std::vector<std::string>{"A", "C"}));
+    ASSERT_EQ(ports(link().products()), (std::vector<std::string>{"A", "C"}));
     bus.device("A").listed = false;
     runUntil(3000ms);
-    ASSERT_EQ(ports(link().mProductModelList), std::vector<std::string>{"C"});
+    ASSERT_EQ(ports(link().products()), std::vector<std::string>{"C"});
     // C answers once more (a late answer to an earlier identify).
     bus.device("C").inbox.push_back(lightBarIdentifyReply(3));
     runUntil(4000ms);
-    EXPECT_EQ(ports(link().mProductModelList), std::vector<std::string>{"C"});
+    EXPECT_EQ(ports(link().products()), std::vector<std::string>{"C"});
     EXPECT_EQ(ports(reports.back().status.productModelList), std::vector<std::string>{"C"});
 
     // A reply on a connection that is not one of the thread's connections adds nothing.
     auto stray = link().makeConnection("Z");
     link().handleReplyFrame(stray, lightBarIdentifyReply());
-    EXPECT_EQ(ports(link().mProductModelList), std::vector<std::string>{"C"});
+    EXPECT_EQ(ports(link().products()), std::vector<std::string>{"C"});
 }
 
 TEST_F(ServiceFixture, ARepeatedIdentifyKeepsTheKnownProductAndADifferentDeviceReplacesIt) {
@@ -173,8 +173,8 @@ TEST_F(ServiceFixture, ARepeatedIdentifyKeepsTheKnownProductAndADifferentDeviceR
     EXPECT_EQ(managerOn("M"), manager) << "the same device keeps its sub-devices";
     bus.device("M").inbox.push_back(lightBarIdentifyReply(2));
     runUntil(4600ms);
-    ASSERT_EQ(link().mProductModelList.size(), 1u);
-    EXPECT_NE(std::dynamic_pointer_cast<model::LightBarModel>(link().mProductModelList[0]), nullptr);
+    ASSERT_EQ(link().products().size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<model::LightBarModel>(link().products()[0]), nullptr);
 }
 
 TEST_F(ServiceFixture, ScanStatusIsUsbOccupyWhenAnyProbeOfTheScanFailed) {
@@ -202,7 +202,7 @@ TEST_F(ServiceFixture, ScanStatusIsUsbOccupyWhenAnyProbeOfTheScanFailed) {
         localClock.advance(2000ms);
         EXPECT_EQ(got.back().status, "");
         EXPECT_EQ(got.back().productModelList.size(), 2u);
-        EXPECT_EQ(s.linkManager().connections.size(), 2u);
+        EXPECT_EQ(s.linkManager().connections().size(), 2u);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ServiceFixture, AFailedProbeLeavesNoTimerBehindAndASilentPortKeepsOneConn
     const std::size_t pending = clock.pendingCount();
     runUntil(12100ms);
     EXPECT_EQ(clock.pendingCount(), pending) << "timers pile up";
-    EXPECT_EQ(link().connections.size(), 1u);
+    EXPECT_EQ(link().connections().size(), 1u);
     EXPECT_EQ(bus.device("silent").opens, 1);
     EXPECT_EQ(bus.device("silent").writtenWithCode(command::kIdentify).size(), 12u) << "one identify per scan";
     EXPECT_EQ(link().findConnection("silent")->queuedCount(), 0u);
@@ -303,7 +303,7 @@ TEST_F(ServiceFixture, RepliesCutByReadsOrPollsAreJoinedAndOnlyABrokenFrameClose
         const bool found = !got.back().productModelList.empty();
         EXPECT_EQ(found, c.identified) << c.what;
         if (c.manager && found) {
-            auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(link.mProductModelList[0]);
+            auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(link.products()[0]);
             ASSERT_NE(manager, nullptr);
             EXPECT_EQ(manager->wirelessDeviceList.size(), 250u) << c.what;
         }
@@ -348,10 +348,12 @@ struct LinkFixture : ::testing::Test {
         manager->type = 10;
         manager->port = port;
         manager->name = "USB-RF";
-        link.mProductModelList.push_back(manager);
+        model::ProductList products = link.products();
+        products.push_back(manager);
+        link.publishProducts(std::move(products));
         auto connection = link.makeConnection(port);
         connection->openPort();
-        link.connections.push_back(connection);
+        link.addConnection(connection);
         return manager;
     }
     void reply(const std::string& port, std::uint8_t code, const Bytes& payload) {
@@ -397,7 +399,7 @@ TEST_F(LinkFixture, EachManagerHasItsOwnFindNotifyCountdown) {
 
 TEST_F(LinkFixture, RepliesChangeTheManagerAndTheLog) {
     auto m = addManager("M");
-    link.pageCode = 2;
+    link.setPageCode(2);
     reply("M", reply::kResult, {7});
     EXPECT_EQ(log, std::vector<std::string>{"F--Result=7 --pageCode==2"});
 
@@ -428,9 +430,10 @@ TEST_F(LinkFixture, RepliesChangeTheManagerAndTheLog) {
     EXPECT_EQ(m->findWirelessDeviceList[0]->deviceIndex, 6);
 
     reply("M", reply::kAreaChangeDone, {});
-    EXPECT_EQ(link.wirelessState, 1);
+    EXPECT_EQ(link.takeWirelessState(), kWirelessStateAreaChangeDone);
+    EXPECT_EQ(link.wirelessState(), kWirelessStateNone) << "reported once";
     reply("M", reply::kAreaChangeFailed, {});
-    EXPECT_EQ(link.wirelessState, 2);
+    EXPECT_EQ(link.wirelessState(), kWirelessStateAreaChangeFailed);
 }
 
 TEST_F(LinkFixture, ExtraCommandsQueueTheirFramesOnTheManagersConnection) {
@@ -478,7 +481,7 @@ TEST_F(LinkFixture, DirectionCommandsChangeTheNamedLightBar) {
     bar->type = 2;
     bar->port = "A";
     bar->name = "Tervo-4";
-    link.mProductModelList.push_back(bar);
+    link.publishProducts({bar});
     ExtraSendCommand command;
     command.targetId = bar->getIdentityID();
     command.command = ExtraSendCommandEnum::lightDirectionAndReversalColor;
@@ -568,7 +571,7 @@ TEST(DeviceCommunicateThread, ReportsEverySecondFromItsResumeOnWithACopyOfThePro
     }
     ASSERT_EQ(reports.size(), 3u);
     ASSERT_EQ(reports[2].productModelList.size(), 1u);
-    const auto& worker = thread.serialPortService()->linkManager().mProductModelList;
+    const auto& worker = thread.serialPortService()->linkManager().products();
     EXPECT_NE(reports[2].productModelList[0], worker[0]) << "a report carries its own copy";
     auto reported = std::dynamic_pointer_cast<ProductWirelessManagerModel>(reports.back().productModelList[0]);
     ASSERT_NE(reported, nullptr);
@@ -587,7 +590,7 @@ TEST(DeviceCommunicateThread, ReportsEverySecondFromItsResumeOnWithACopyOfThePro
     thread.handleMessage(WorkerMessage::control(kPauseMessage, true));
     thread.handleMessage(WorkerMessage::control(kPauseMessage, false));
     clock.advance(1000ms);
-    EXPECT_EQ(thread.serialPortService()->linkManager().connections.size(), 1u);
+    EXPECT_EQ(thread.serialPortService()->linkManager().connections().size(), 1u);
     EXPECT_EQ(bus.device("M").opens, 1);
 
     thread.handleMessage(WorkerMessage::control(kKillMessage, true));

@@ -119,25 +119,25 @@ TEST_F(ControllersTest, SetMusicSyncSwitchesTheModeAndResumesOnlyTheAudioWorker)
 TEST_F(ControllersTest, ClearingWhileLinkedClearsEveryProductButStopsOnlyTheGroupsEffects) {
     auto a = addProduct("A", "SYNC");
     auto b = addProduct("B", "GAME");
-    b->modeAttribute.gameSettings.keyEffect = effects.makeKey("keyB");
+    effects.of(*b).keyEffect = effects.makeKey("keyB");
     auto& group = link();
     group.modeAttribute.modeKey = "GAME";
-    group.modeAttribute.gameSettings.keyEffect = effects.makeKey("keyGroup");
-    group.modeAttribute.musicEffect = effects.makeMusic("musicGroup");
+    effects.of(model::kLinkedGroupId).keyEffect = effects.makeKey("keyGroup");
+    effects.of(model::kLinkedGroupId).musicEffect = effects.makeMusic("musicGroup");
     smg().stopFeatures();
     EXPECT_EQ(group.modeAttribute.modeKey, "NULL");
     EXPECT_EQ(a->modeAttribute.modeKey, "NULL");
     EXPECT_EQ(b->modeAttribute.modeKey, "NULL");
     EXPECT_EQ(effects.calls, (std::vector<std::string>{"stop keyGroup", "stop musicGroup", "stop keyGroup"}))
         << "stopModeEffects of the group, then stopCurrentKeyEffect of the target";
-    EXPECT_TRUE(b->modeAttribute.gameSettings.keyEffect->isAction);
+    EXPECT_TRUE(effects.of(*b).keyEffect->isAction);
 }
 
 TEST_F(ControllersTest, SetModeKeyLinkedAndNot) {
     auto a = addProduct("A", "COLOR");
     auto b = addProduct("B", "COLOR");
-    a->modeAttribute.sceneEffect = effects.makeScene("sceneA");
-    b->modeAttribute.sceneEffect = effects.makeScene("sceneB");
+    effects.of(*a).sceneEffect = effects.makeScene("sceneA");
+    effects.of(*b).sceneEffect = effects.makeScene("sceneB");
     select(a);
     smg().setModeKey("MOVIE");
     EXPECT_EQ(a->modeAttribute.modeKey, "MOVIE");
@@ -180,14 +180,14 @@ TEST_F(ControllersTest, CaptureLayoutAndBrightnessGoToTheTargetsSettings) {
 
 TEST_F(ControllersTest, SyncLinkModeActsOnlyOnAChange) {
     auto a = addProduct("A", "MUSIC");
-    a->modeAttribute.musicEffect = effects.makeMusic("musicA");
-    a->modeAttribute.gameSettings.keyEffect = effects.makeKey("keyA");
+    effects.of(*a).musicEffect = effects.makeMusic("musicA");
+    effects.of(*a).keyEffect = effects.makeKey("keyA");
     registry();
     registry().syncLinkMode();
     EXPECT_TRUE(effects.calls.empty()) << "not linked before, not linked now";
 
-    auto& group = link();
-    group.modeAttribute.sceneEffect = effects.makeScene("sceneGroup");
+    link();
+    effects.of(model::kLinkedGroupId).sceneEffect = effects.makeScene("sceneGroup");
     registry().syncLinkMode();
     EXPECT_EQ(effects.calls, (std::vector<std::string>{"stop keyA", "stop musicA"}));
     effects.calls.clear();

@@ -4,6 +4,7 @@
 
 #include "EngineTestUtil.h"
 #include "FakeScheduler.h"
+#include "device/DeviceFindStatus.h"
 #include "device/colour/ColorOutput.h"
 #include "engine/effects/BaseEffect.h"
 #include "engine/effects/EffectControl.h"
@@ -355,9 +356,13 @@ protected:
         selection.selectedId = products.products->at(0)->getIdentityID();
     }
     model::ProductModel& product(int i) { return *products.products->at(static_cast<std::size_t>(i)); }
+    // The identity's effect slots (empty ones for an identity that has none).
+    DeviceEffects& slots(const std::string& identity) { return effects.slotsOf(identity); }
+    DeviceEffects& slots(int i) { return slots(product(i).getIdentityID()); }
 
     model::DeviceSelectionState selection;
     model::ProductManager products;
+    EffectTable effects;
 };
 
 TEST_F(EffectControlTest, KeyResultsStartTheFirstMatchingBindingInGameModeOnly) {
@@ -380,17 +385,17 @@ TEST_F(EffectControlTest, KeyResultsStartTheFirstMatchingBindingInGameModeOnly) 
 
     std::vector<SideColorSet> fanned;
     const auto fanOut = [&](const SideColorSet& frame) { fanned.push_back(frame); };
-    EXPECT_FALSE(startKeyEffectsForResult(products, 8, services, fanOut));
-    ASSERT_TRUE(startKeyEffectsForResult(products, 7, services, fanOut));
-    auto effect = product(0).modeAttribute.gameSettings.keyEffect;
+    EXPECT_FALSE(startKeyEffectsForResult(products, effects, 8, services, fanOut));
+    ASSERT_TRUE(startKeyEffectsForResult(products, effects, 7, services, fanOut));
+    auto effect = slots(0).keyEffect;
     ASSERT_TRUE(effect);
-    EXPECT_EQ(product(1).modeAttribute.gameSettings.keyEffect, nullptr) << "not in game mode";
+    EXPECT_EQ(slots(1).keyEffect, nullptr) << "not in game mode";
     EXPECT_EQ(*effect->colorRgbs, std::vector<RgbColor>{kRed});
 
     // A new result replaces the running effect, which is stopped first.
-    ASSERT_TRUE(startKeyEffectsForResult(products, 7, services, fanOut));
+    ASSERT_TRUE(startKeyEffectsForResult(products, effects, 7, services, fanOut));
     EXPECT_FALSE(effect->isAction);
-    EXPECT_NE(product(0).modeAttribute.gameSettings.keyEffect, effect);
+    EXPECT_NE(slots(0).keyEffect, effect);
     EXPECT_EQ(clock.pendingCount(), 1u);
     clock.advance(129ms);
     ASSERT_EQ(fanned.size(), 1u);
@@ -398,13 +403,13 @@ TEST_F(EffectControlTest, KeyResultsStartTheFirstMatchingBindingInGameModeOnly) 
 
     // Linked: only the group's mode key counts.
     selection.isLinkage = true;
-    EXPECT_FALSE(startKeyEffectsForResult(products, 7, services, fanOut)) << "no linked group yet";
+    EXPECT_FALSE(startKeyEffectsForResult(products, effects, 7, services, fanOut)) << "no linked group yet";
     products.enterLinkedGroup(products.products);
     products.linkedGroup->modeAttribute.gameSettings.gameModel = game;
-    EXPECT_FALSE(startKeyEffectsForResult(products, 7, services, fanOut));
+    EXPECT_FALSE(startKeyEffectsForResult(products, effects, 7, services, fanOut));
     products.linkedGroup->modeAttribute.modeKey = model::kModeGame;
-    EXPECT_TRUE(startKeyEffectsForResult(products, 7, services, fanOut));
-    EXPECT_EQ(products.linkedGroup->modeAttribute.gameSettings.keyEffect->bindProductId, model::kLinkedGroupId);
+    EXPECT_TRUE(startKeyEffectsForResult(products, effects, 7, services, fanOut));
+    EXPECT_EQ(slots(model::kLinkedGroupId).keyEffect->bindProductId, model::kLinkedGroupId);
 }
 
 TEST_F(EffectControlTest, MusicEntryRunsOnTheCurrentProduct) {
@@ -412,15 +417,15 @@ TEST_F(EffectControlTest, MusicEntryRunsOnTheCurrentProduct) {
     entry.colors = {kRed};
     entry.speed = 100;
     entry.effectTransform = "SilentLightOffMusicTemplate";
-    applyMusicEntry(products, entry, services, listener);
+    applyMusicEntry(products, effects, entry, services, listener);
     EXPECT_EQ(product(0).modeAttribute.modeKey, model::kModeMusic);
-    EXPECT_EQ(product(0).modeAttribute.musicEffect, nullptr) << "stored after the 5 ms delay";
+    EXPECT_EQ(slots(0).musicEffect, nullptr) << "stored after the 5 ms delay";
 
     clock.advance(5ms);
-    auto effect = std::dynamic_pointer_cast<MusicLightEffect>(product(0).modeAttribute.musicEffect);
+    auto effect = std::dynamic_pointer_cast<MusicLightEffect>(slots(0).musicEffect);
     ASSERT_TRUE(effect);
     EXPECT_TRUE(effect->isAction);
-    EXPECT_EQ(product(1).modeAttribute.musicEffect, nullptr);
+    EXPECT_EQ(slots(1).musicEffect, nullptr);
 
     effect->musicLevel = 5000;
     clock.advance(50ms + 20ms);
@@ -429,16 +434,43 @@ TEST_F(EffectControlTest, MusicEntryRunsOnTheCurrentProduct) {
 
     // Applying again reuses the object with fresh templates and stops it in between.
     const auto oldTemplate = effect->colorTemplate;
-    applyMusicEntry(products, entry, services, listener);
+    applyMusicEntry(products, effects, entry, services, listener);
     EXPECT_FALSE(effect->isAction);
     EXPECT_EQ(clock.pendingCount(), 1u) << "only the 5 ms delay is pending";
     clock.advance(5ms);
-    EXPECT_EQ(product(0).modeAttribute.musicEffect, effect);
+    EXPECT_EQ(slots(0).musicEffect, effect);
     EXPECT_NE(effect->colorTemplate, oldTemplate);
 
-    stopCurrentEffects(products);
+    stopCurrentEffects(products, effects);
     EXPECT_FALSE(effect->isAction);
     EXPECT_EQ(clock.pendingCount(), 0u);
+}
+
+TEST_F(EffectControlTest, CopiesOfAProductShareNoEffectAndTheEffectFollowsTheIdentity) {
+    model::MusicModeEntry entry;
+    entry.colors = {kRed};
+    entry.speed = 100;
+    applyMusicEntry(products, effects, entry, services, listener);
+    clock.advance(5ms);
+    const auto effect = slots(0).musicEffect;
+    ASSERT_TRUE(effect && effect->isAction);
+    const long owners = effect.use_count();
+
+    // The device thread's report copies products; so may any page or test.
+    const auto reported = device::copyProduct(product(0));
+    const model::ProductModel plain = product(0);
+    EXPECT_EQ(effect.use_count(), owners) << "no copy holds the running effect";
+    EXPECT_EQ(reported->modeAttribute.modeKey, model::kModeMusic) << "the mode travels with the data";
+    EXPECT_EQ(plain.modeAttribute.modeKey, model::kModeMusic);
+
+    // A copy that takes the product's place still reaches its effect by identity.
+    (*products.products)[0] = reported;
+    stopCurrentEffects(products, effects);
+    EXPECT_FALSE(effect->isAction);
+    EXPECT_EQ(clock.pendingCount(), 0u);
+    resumeMusicEffects(products, effects);
+    EXPECT_TRUE(effect->isAction);
+    EXPECT_EQ(slots(1).musicEffect, nullptr) << "the other product has none";
 }
 
 TEST_F(EffectControlTest, LinkedSceneEntryClonesIntoEveryProductAndTheClonesRunAfterLeaving) {
@@ -448,14 +480,14 @@ TEST_F(EffectControlTest, LinkedSceneEntryClonesIntoEveryProductAndTheClonesRunA
     entry.colors = {kRed, kBlue};
     entry.colorTransform = "AllOneDynamicColorTemplate";
     entry.speed = 100;
-    applySceneEntry(products, entry, services, listener);
+    applySceneEntry(products, effects, entry, services, listener);
     EXPECT_EQ(products.linkedGroup->modeAttribute.modeKey, model::kModeNull) << "written after the delay";
     clock.advance(5ms);
     EXPECT_EQ(products.linkedGroup->modeAttribute.modeKey, model::kModeScene);
-    auto group = products.linkedGroup->modeAttribute.sceneEffect;
+    auto group = slots(model::kLinkedGroupId).sceneEffect;
     ASSERT_TRUE(group);
     for (int i = 0; i < 2; ++i) {
-        auto clone = product(i).modeAttribute.sceneEffect;
+        auto clone = slots(i).sceneEffect;
         ASSERT_TRUE(clone);
         EXPECT_NE(clone, group);
         EXPECT_EQ(clone->bindProductId, product(i).getIdentityID());
@@ -469,8 +501,8 @@ TEST_F(EffectControlTest, LinkedSceneEntryClonesIntoEveryProductAndTheClonesRunA
 
     // Leaving the linked mode: the group stops and the clones run.
     selection.isLinkage = false;
-    products.linkedGroup->modeAttribute.sceneEffect->stop();
-    resumeSceneEffects(products);
+    slots(model::kLinkedGroupId).sceneEffect->stop();
+    resumeSceneEffects(products, effects);
     listener->frames.clear();
     clock.advance(100ms + 20ms);
     ASSERT_EQ(listener->frames.size(), 2u);
@@ -507,7 +539,8 @@ TEST(EffectOutputTest, SceneFramesLeaveAsDefaultColourRequests) {
     model::SceneModeEntry entry;
     entry.colors = {kRed};
     entry.speed = 100;
-    applySceneEntry(products, entry, services, std::make_shared<SendingFrameListener>(output));
+    EffectTable effects;
+    applySceneEntry(products, effects, entry, services, std::make_shared<SendingFrameListener>(output));
     clock.advance(5ms + 100ms + 20ms);
 
     ASSERT_EQ(client.payloads.size(), 1u);

@@ -89,8 +89,8 @@ private:
     model::ProductManager& products_;
 };
 
-// Steers real effect objects (never configured, so they never tick) and logs
-// every call.
+// Keeps real effect objects (never configured, so they never tick) in a real
+// effect table and logs every call.
 class FakeRunningEffects final : public RunningEffects {
 public:
     explicit FakeRunningEffects(Scheduler& scheduler) : scheduler_(scheduler) {}
@@ -99,17 +99,33 @@ public:
     std::shared_ptr<KeyMouseLightEffect> makeKey(const std::string& name) { return make<KeyMouseLightEffect>(name); }
     std::shared_ptr<MusicLightEffect> makeMusic(const std::string& name) { return make<MusicLightEffect>(name); }
     std::shared_ptr<SceneLightEffect> makeScene(const std::string& name) { return make<SceneLightEffect>(name); }
+    // The effect slots of a product, or of the linked group by its identity.
+    DeviceEffects& of(const model::ProductModel& product) { return table.slotsOf(product.getIdentityID()); }
+    DeviceEffects& of(const std::string& identity) { return table.slotsOf(identity); }
 
-    void stop(BaseEffect& effect) override {
-        effect.stop();
-        calls.push_back("stop " + names_[&effect]);
+    void stopModeEffects(const std::string& identity) override {
+        if (DeviceEffects* slots = table.find(identity)) {
+            for (const auto* effect : {&slots->keyEffect, &slots->sceneEffect, &slots->musicEffect}) {
+                if (*effect) log(**effect);
+            }
+        }
+        table.stopEffectsOf(identity);
     }
-    bool isRunning(const BaseEffect& effect) const override { return EffectsBridge::effectRuns(effect); }
-    void setMusicLevel(BaseEffect& effect, double level) override { bridge_.setMusicLevel(effect, level); }
+    void stopKeyEffect(const std::string& identity) override {
+        if (DeviceEffects* slots = table.find(identity); slots != nullptr && slots->keyEffect) log(*slots->keyEffect);
+        table.stopKeyEffectOf(identity);
+    }
+    bool isKeyEffectRunning(const std::string& identity) const override { return table.keyEffectRuns(identity); }
+    void setMusicLevel(const std::string& identity, double level) override {
+        if (DeviceEffects* slots = table.find(identity)) {
+            if (auto* music = dynamic_cast<MusicLightEffect*>(slots->musicEffect.get())) music->musicLevel = level;
+        }
+    }
     void stopCurrentEffects() override { calls.push_back("stopCurrentEffects"); }
     void resumeMusicEffects() override { calls.push_back("resumeMusicEffects"); }
     void resumeSceneEffects() override { calls.push_back("resumeSceneEffects"); }
 
+    EffectTable table;
     std::vector<std::string> calls;
 
 private:
@@ -120,11 +136,9 @@ private:
         names_[effect.get()] = name;
         return effect;
     }
+    void log(const BaseEffect& effect) { calls.push_back("stop " + names_[&effect]); }
 
     Scheduler& scheduler_;
-    model::DeviceSelectionState noSelection_;
-    model::ProductManager noProducts_{noSelection_};
-    EffectsBridge bridge_{noProducts_};
     std::map<const BaseEffect*, std::string> names_;
 };
 

@@ -71,13 +71,13 @@ struct Legend {
 };
 
 // "A3B2" -> "AAABB": run lengths keep the long expected strings readable.
-inline std::string runs(const std::string& spec) {
+inline std::string runs(const std::string& pattern) {
     std::string text;
-    for (std::size_t i = 0; i < spec.size();) {
-        const char letter = spec[i++];
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char letter = pattern[i++];
         std::size_t end = i;
-        while (end < spec.size() && spec[end] >= '0' && spec[end] <= '9') ++end;
-        const int count = end == i ? 1 : std::stoi(spec.substr(i, end - i));
+        while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9') ++end;
+        const int count = end == i ? 1 : std::stoi(pattern.substr(i, end - i));
         text.append(static_cast<std::size_t>(count), letter);
         i = end;
     }

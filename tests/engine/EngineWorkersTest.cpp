@@ -253,10 +253,6 @@ TEST(AudioFftThread, AnErrorInATickIsPrintedAndTheTimerGoesOn) {
 
 class ListenExeRunningThreadTest : public testing::Test {
 protected:
-    ListenExeRunningThreadTest() {
-        preferences = std::make_unique<WorkerGamePreferences>(store);
-    }
-
     void addGame(const std::string& exe, const std::string& icon, bool isAuto = true) {
         model::GamePreference game;
         game.exeName = exe;
@@ -268,15 +264,14 @@ protected:
 
     std::unique_ptr<WorkerHarness> start() {
         auto h = std::make_unique<WorkerHarness>(std::make_unique<ListenExeRunningThread>(
-            [log = log, script = script] { return std::make_unique<FakeProcessLibrary>(log, script); },
-            [this]() -> WorkerGamePreferences& { return *preferences; }));
+            model::ConfigFolders{dir.path(), dir / "assets"},
+            [log = log, script = script] { return std::make_unique<FakeProcessLibrary>(log, script); }));
         h->resume();
         return h;
     }
 
     luxa::test::TempDir dir;
     model::GamePreferencesStore store{dir / "gamePreferencesConfig.json", model::JsonFileStore::Mode::CreateIfMissing};
-    std::unique_ptr<WorkerGamePreferences> preferences;
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     std::shared_ptr<ProcessScript> script = std::make_shared<ProcessScript>();
 };
@@ -350,8 +345,7 @@ TEST(RegisterWorkers, AllFiveInOrderAndPausedOnceEach) {
     factories.deviceCommunicateThread = [&] { return ++made, std::make_unique<ProbeWorker>(kDeviceCommunicateThread); };
     factories.screenThemeColorThread = [&] { return ++made, std::make_unique<ProbeWorker>(kScreenWorkerName); };
 
-    startWorkerThreads(registry, factories);
-    EXPECT_EQ(engineWorkerRegistry(), &registry);
+    registerWorkers(registry, factories);
     EXPECT_EQ(runtime.spawned,
               (std::vector<std::string>{"DeviceCommunicateThread paused 60", "ListenExeRunningThread paused 1000",
                                         "ScreenThemeColorThread paused 60", "KeyBoardMouseTaskThread paused 60",

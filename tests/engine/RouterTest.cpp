@@ -115,7 +115,7 @@ TEST_F(RouterTest, GameModeSwapsScreenColoursForKeyEffectFramesWhileOneRuns) {
     auto b = addProduct("B", "GAME");
     a->modeAttribute.gameSettings.brightness = 0.5;
     a->modeAttribute.gameSettings.musicSync = true;
-    a->modeAttribute.gameSettings.keyEffect = effects.makeKey("keyA");
+    effects.of(*a).keyEffect = effects.makeKey("keyA");
     registry();
 
     sendScreen();
@@ -134,7 +134,7 @@ TEST_F(RouterTest, GameModeSwapsScreenColoursForKeyEffectFramesWhileOneRuns) {
     EXPECT_EQ(frame.top[0], (RgbColor{200, 100, 50})) << "the effect's own lists are not changed";
     EXPECT_EQ(registry().synController().beat().counter, -1) << "key frames do not move the beat";
 
-    auto* key = static_cast<KeyMouseLightEffect*>(a->modeAttribute.gameSettings.keyEffect.get());
+    auto* key = static_cast<KeyMouseLightEffect*>(effects.of(*a).keyEffect.get());
     key->isFinished = true;  // the stopping tick still hands its frame on
     device.requests.clear();
     registry().gameController().onKeyEffectFrame(frame);
@@ -305,14 +305,14 @@ TEST_F(RouterTest, MusicLevelsReachTheMusicEffects) {
     auto a = addProduct("A", "MUSIC");
     auto b = addProduct("B", "SYNC");
     auto musicA = effects.makeMusic("musicA");
-    a->modeAttribute.musicEffect = musicA;
+    effects.of(*a).musicEffect = musicA;
     registry();
     workers.deliver(kAudioWorkerName, 1234);
     EXPECT_DOUBLE_EQ(musicA->musicLevel, 1234.0);
 
-    auto& group = link();
+    link();
     auto musicGroup = effects.makeMusic("musicGroup");
-    group.modeAttribute.musicEffect = musicGroup;
+    effects.of(model::kLinkedGroupId).musicEffect = musicGroup;
     workers.deliver(kAudioWorkerName, 77);
     EXPECT_DOUBLE_EQ(musicGroup->musicLevel, 77.0);
     EXPECT_DOUBLE_EQ(musicA->musicLevel, 1234.0) << "linked: only the group's";

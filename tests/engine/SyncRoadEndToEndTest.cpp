@@ -171,7 +171,7 @@ struct Program {
 
         // The device list as the shell keeps it: the reported products, each
         // keeping the mode attribute the main thread gave it.
-        workers.addWorkerListener(device::kDeviceThreadName, "SerialPortListController",
+        workers.addWorkerListener(device::kDeviceCommunicateThread, "SerialPortListController",
                                   [this](const device::WorkerPayload& payload) {
                                       const auto* report = std::get_if<device::DeviceFindStatus>(&payload);
                                       if (report == nullptr) return;
@@ -181,7 +181,7 @@ struct Program {
                                           products.products->push_back(reported);
                                       }
                                   });
-        workers.resumeWorker(device::kDeviceThreadName);
+        workers.resumeWorker(device::kDeviceCommunicateThread);
 
         EngineServices services;
         services.products = &products;
@@ -273,7 +273,7 @@ TEST(SyncRoadEndToEnd, TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread
     // What the sync page does when it is shown: sync mode with the multiGrid
     // layout for the selected product, and the sources re-evaluated (the screen
     // worker resumes 600 ms later and gets the areas now).
-    ASSERT_TRUE(program.workers.hasPort(ScreenThemeColorThread::kThreadName));
+    ASSERT_TRUE(program.workers.hasPort(device::kScreenWorkerName));
     program.selection.selectedId = product->getIdentityID();
     SyncMovieGameModeController& sync = program.engine->syncMovieGame();
     sync.setModeKey(model::kModeSync);

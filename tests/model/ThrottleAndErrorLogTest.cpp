@@ -42,15 +42,6 @@ TEST(KeyedThrottleTest, LeadingEdgeOncePerIntervalPerKey) {
     }
 }
 
-TEST(KeyedThrottleTest, EachThreadHasItsOwn) {
-    KeyedThrottle* main = &KeyedThrottle::forThisThread();
-    EXPECT_TRUE(main->tryPass("k", 1000000));
-    EXPECT_FALSE(main->tryPass("k", 1000000));
-    bool workerPassed = false;
-    std::thread([&] { workerPassed = KeyedThrottle::forThisThread().tryPass("k", 1000000); }).join();
-    EXPECT_TRUE(workerPassed);
-}
-
 TEST(ErrorLogTest, EntryFormat) {
     std::tm t{};
     t.tm_year = 2025 - 1900;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "ShellFakes.h"
 #include "engine/controllers/ModeControllerRegistry.h"
@@ -87,6 +88,20 @@ TEST(StartSequence, TheLightingEnginesListenersHearTheirWorkers) {
         h.clock.advance(0ms);
         EXPECT_EQ(registry.musicController().level(), 1234) << "\"MusicController\" listens to the audio worker";
         EXPECT_EQ(keyResults, std::vector<int>{7}) << "\"GameController\" listens to the key worker";
+    });
+}
+
+TEST(StartSequence, InstallingTheEngineAfterItWasBuiltIsAnError) {
+    onFreshThread([] {
+        ShellHarness h;
+        h.start();
+        auto& registry = engine::ModeControllerRegistry::instance();
+        // The controllers keep the services they were built over: new ones would reach nobody.
+        EXPECT_THROW(engine::ModeControllerRegistry::install(registry.services()), std::logic_error);
+        EXPECT_EQ(&engine::ModeControllerRegistry::instance(), &registry);
+    });
+    onFreshThread([] {
+        EXPECT_THROW(engine::ModeControllerRegistry::instance(), std::logic_error) << "nothing installed";
     });
 }
 

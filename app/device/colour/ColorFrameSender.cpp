@@ -172,10 +172,12 @@ ColorFrameSender::Tally ColorFrameSender::sendBySendType(const ColorSendRequest&
     link_.setPageCode(request.selection.topPageIndex);
     using model::DeviceLightModelSendType;
     switch (request.deviceLightModelSendType) {
-        case DeviceLightModelSendType::COMMON: return sendToProducts(request, nullptr);
-        case DeviceLightModelSendType::TERVO: return sendToProducts(request, &model::lightBarProductTypes);
-        case DeviceLightModelSendType::WIRELESS: return sendRawToProducts(request, &model::wirelessManagerTypes);
-        case DeviceLightModelSendType::ALLSEND: return sendRawToProducts(request, nullptr);
+        case DeviceLightModelSendType::COMMON: return sendToProducts(request, nullptr, FrameEncoding::colour);
+        case DeviceLightModelSendType::TERVO:
+            return sendToProducts(request, &model::lightBarProductTypes, FrameEncoding::colour);
+        case DeviceLightModelSendType::WIRELESS:
+            return sendToProducts(request, &model::wirelessManagerTypes, FrameEncoding::raw);
+        case DeviceLightModelSendType::ALLSEND: return sendToProducts(request, nullptr, FrameEncoding::raw);
     }
     return {};
 }
@@ -191,46 +193,42 @@ std::vector<std::shared_ptr<model::ProductModel>> ColorFrameSender::productsFor(
 }
 
 ColorFrameSender::Tally ColorFrameSender::sendToProducts(const ColorSendRequest& request,
-                                                         const std::vector<int>* typeFilter) {
+                                                         const std::vector<int>* typeFilter, FrameEncoding encoding) {
     Tally tally;
     for (const auto& product : productsFor(request)) {
-        if (!product) continue;
+        if (!product || !typeAllowed(typeFilter, product->type)) continue;
         for (FrameSink* connection : link_.connectionsOf(product->port)) {
-            if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
-            if (const auto* bar = dynamic_cast<const model::LightBarModel*>(product.get())) {
-                tally.add(sendToLightBar(*connection, *bar, request, throttle_));
-            } else if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) {
-                tally.add(sendToWirelessManager(*connection, *manager, request, throttle_));
-            }
+            if (connection == nullptr) continue;
+            tally.add(encoding == FrameEncoding::raw ? sendRawFrame(*connection, *product, request)
+                                                     : sendColourFrame(*connection, *product, request));
         }
     }
     return tally;
 }
 
-ColorFrameSender::Tally ColorFrameSender::sendRawToProducts(const ColorSendRequest& request,
-                                                            const std::vector<int>* typeFilter) {
-    Tally tally;
-    for (const auto& product : productsFor(request)) {
-        if (!product) continue;
-        for (FrameSink* connection : link_.connectionsOf(product->port)) {
-            if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
-            if (!connection->isOpened()) continue;
-            if (!portThrottle(throttle_, connection->portName())) {
-                tally.add(FrameOutcome::refused);
-                continue;
-            }
-            std::optional<Bytes> frame;
-            if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) {
-                frame = rawWirelessManagerFrame(*manager, request);
-            } else if (const auto* bar = dynamic_cast<const model::LightBarModel*>(product.get())) {
-                frame = rawLightBarFrame(*bar, request);
-            }
-            if (!frame) continue;
-            tally.add(connection->enqueue(std::move(*frame), request.mustSend) ? FrameOutcome::queued
-                                                                               : FrameOutcome::refused);
-        }
+FrameOutcome ColorFrameSender::sendColourFrame(FrameSink& connection, const model::ProductModel& product,
+                                               const ColorSendRequest& request) {
+    if (const auto* bar = dynamic_cast<const model::LightBarModel*>(&product)) {
+        return sendToLightBar(connection, *bar, request, throttle_);
     }
-    return tally;
+    if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(&product)) {
+        return sendToWirelessManager(connection, *manager, request, throttle_);
+    }
+    return FrameOutcome::nothing;
+}
+
+FrameOutcome ColorFrameSender::sendRawFrame(FrameSink& connection, const model::ProductModel& product,
+                                            const ColorSendRequest& request) {
+    if (!connection.isOpened()) return FrameOutcome::nothing;
+    if (!portThrottle(throttle_, connection.portName())) return FrameOutcome::refused;
+    std::optional<Bytes> frame;
+    if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(&product)) {
+        frame = rawWirelessManagerFrame(*manager, request);
+    } else if (const auto* bar = dynamic_cast<const model::LightBarModel*>(&product)) {
+        frame = rawLightBarFrame(*bar, request);
+    }
+    if (!frame) return FrameOutcome::nothing;
+    return connection.enqueue(std::move(*frame), request.mustSend) ? FrameOutcome::queued : FrameOutcome::refused;
 }
 
 const ColorSendRequest* ColorFrameSender::lastSent(const std::string& deviceId) const {

@@ -97,8 +97,16 @@ private:
     bool allOffHeld() const;
     void sendLatestFor(const std::string& deviceId, bool isPause);
     Tally sendBySendType(const ColorSendRequest& request);
-    Tally sendToProducts(const ColorSendRequest& request, const std::vector<int>* typeFilter);
-    Tally sendRawToProducts(const ColorSendRequest& request, const std::vector<int>* typeFilter);
+    // The colour frames of the light bars and managers (COMMON, TERVO), or the raw
+    // frames of the send types that bypass the colour chain (WIRELESS, ALLSEND).
+    enum class FrameEncoding { colour, raw };
+    // One frame per product the request is for (of the allowed types) and per
+    // connection of its port.
+    Tally sendToProducts(const ColorSendRequest& request, const std::vector<int>* typeFilter, FrameEncoding encoding);
+    FrameOutcome sendColourFrame(FrameSink& connection, const model::ProductModel& product,
+                                 const ColorSendRequest& request);
+    FrameOutcome sendRawFrame(FrameSink& connection, const model::ProductModel& product,
+                              const ColorSendRequest& request);
     std::vector<std::shared_ptr<model::ProductModel>> productsFor(const ColorSendRequest& request) const;
     void routeExtraCommand(const ExtraSendCommand& command);
     std::shared_ptr<model::ProductModel> findProductByIdentity(const std::string& identity) const;

@@ -13,6 +13,11 @@ std::optional<EngineServices>& installedServices() {
     return services;
 }
 
+std::unique_ptr<ModeControllerRegistry>& builtRegistry() {
+    thread_local std::unique_ptr<ModeControllerRegistry> registry;
+    return registry;
+}
+
 }  // namespace
 
 ModeControllerRegistry::ModeControllerRegistry(EngineServices services)
@@ -45,10 +50,15 @@ ModeControllerRegistry::ModeControllerRegistry(EngineServices services)
     controllers_.emplace_back(kColorModeControllerName, colorMode_);
 }
 
-void ModeControllerRegistry::install(EngineServices services) { installedServices() = std::move(services); }
+void ModeControllerRegistry::install(EngineServices services) {
+    // The registry and its controllers keep the services they were built over; new
+    // ones installed later would silently reach nobody.
+    if (builtRegistry()) throw std::logic_error("the lighting engine's services are installed after it was built");
+    installedServices() = std::move(services);
+}
 
 ModeControllerRegistry& ModeControllerRegistry::instance() {
-    thread_local std::unique_ptr<ModeControllerRegistry> registry;
+    auto& registry = builtRegistry();
     if (!registry) {
         if (!installedServices()) throw std::logic_error("the lighting engine's services are not installed");
         registry = std::make_unique<ModeControllerRegistry>(*installedServices());
@@ -70,7 +80,7 @@ void ModeControllerRegistry::syncLinkMode() {
     linkedCopy_ = linked;
     RunningEffects& effects = *services_.effects;
     if (!linked) {
-        if (products.linkedGroup) effects.stopModeEffects(products.linkedGroup->modeAttribute);
+        if (products.linkedGroup) effects.stopModeEffects(model::kLinkedGroupId);
         for (const auto& [name, controller] : controllers_) {
             switch (controller->kind()) {
                 case ModeController::Kind::syncMovieGame:
@@ -82,11 +92,7 @@ void ModeControllerRegistry::syncLinkMode() {
         return;
     }
     for (const auto& product : *products.products) {
-        if (!product) continue;
-        model::ModeAttribute& attribute = product->modeAttribute;
-        if (attribute.gameSettings.keyEffect) effects.stop(*attribute.gameSettings.keyEffect);
-        if (attribute.sceneEffect) effects.stop(*attribute.sceneEffect);
-        if (attribute.musicEffect) effects.stop(*attribute.musicEffect);
+        if (product) effects.stopModeEffects(product->getIdentityID());
     }
 }
 

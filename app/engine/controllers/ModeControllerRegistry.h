@@ -30,8 +30,9 @@ public:
     ModeControllerRegistry& operator=(const ModeControllerRegistry&) = delete;
 
     // The main thread's registry, made on first use over the services given to
-    // install() (which must have been called before).
+    // install(); throws std::logic_error when nothing was installed.
     static ModeControllerRegistry& instance();
+    // Throws std::logic_error once instance() has built the registry.
     static void install(EngineServices services);
 
     // The controller registered under `name`, or null.

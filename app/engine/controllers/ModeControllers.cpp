@@ -30,15 +30,11 @@ void pushMusicLevelToEffects(EngineServices& services, const MusicController& mu
     const double level = music.level();
     model::ProductManager& products = *services.products;
     if (products.selection().isLinkage) {
-        if (products.linkedGroup && products.linkedGroup->modeAttribute.musicEffect) {
-            services.effects->setMusicLevel(*products.linkedGroup->modeAttribute.musicEffect, level);
-        }
+        if (products.linkedGroup) services.effects->setMusicLevel(model::kLinkedGroupId, level);
         return;
     }
     for (const auto& product : *products.products) {
-        if (product && product->modeAttribute.musicEffect) {
-            services.effects->setMusicLevel(*product->modeAttribute.musicEffect, level);
-        }
+        if (product) services.effects->setMusicLevel(product->getIdentityID(), level);
     }
 }
 

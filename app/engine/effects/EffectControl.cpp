@@ -10,10 +10,6 @@ using model::ProductManager;
 
 namespace {
 
-void stopIfSet(const std::shared_ptr<BaseEffect>& effect) {
-    if (effect) effect->stop();
-}
-
 template <typename Effect>
 int startEffect(Effect& effect);
 template <>
@@ -25,47 +21,45 @@ int startEffect<SceneLightEffect>(SceneLightEffect& effect) {
     return startSceneEffect(effect);
 }
 
-std::shared_ptr<BaseEffect>& musicSlot(ModeAttribute& attribute) { return attribute.musicEffect; }
-std::shared_ptr<BaseEffect>& sceneSlot(ModeAttribute& attribute) { return attribute.sceneEffect; }
+using Slot = std::shared_ptr<BaseEffect> DeviceEffects::*;
 
 template <typename Effect>
-void resumeEffects(ProductManager& products, const char* modeKey, std::shared_ptr<BaseEffect>& (*slot)(ModeAttribute&)) {
-    stopCurrentEffects(products);
+void resumeEffects(ProductManager& products, EffectTable& effects, const char* modeKey, Slot slot) {
+    stopCurrentEffects(products, effects);
     for (const auto& product : *products.products) {
         if (!product || product->modeAttribute.modeKey != modeKey) continue;
-        if (auto effect = std::dynamic_pointer_cast<Effect>(slot(product->modeAttribute))) startEffect(*effect);
+        const DeviceEffects* slots = effects.find(product->getIdentityID());
+        if (slots == nullptr) continue;
+        if (auto effect = std::dynamic_pointer_cast<Effect>(slots->*slot)) startEffect(*effect);
     }
 }
 
 struct EntryKind {
     const char* modeKey;
-    std::shared_ptr<BaseEffect>& (*slot)(ModeAttribute&);
+    Slot slot;
     bool setsModeKeyAtOnce;
 };
 
 template <typename Effect, typename Entry, typename MakeLightTemplate>
-void applyEntry(ProductManager& products, const Entry& entry, const EffectServices& services,
+void applyEntry(ProductManager& products, EffectTable& effects, const Entry& entry, const EffectServices& services,
                 std::shared_ptr<EffectFrameListener> listener, const EntryKind& kind, MakeLightTemplate makeLight) {
     if (services.scheduler == nullptr) throw std::invalid_argument("applyEntry: no scheduler");
     const bool linked = products.selection().isLinkage;
 
     std::string id;
     std::shared_ptr<Effect> effect;
+    ModeAttribute* attribute = nullptr;
     if (linked) {
         id = model::kLinkedGroupId;
-        if (products.linkedGroup) {
-            ModeAttribute& attribute = products.linkedGroup->modeAttribute;
-            effect = std::dynamic_pointer_cast<Effect>(kind.slot(attribute));
-            stopModeEffects(attribute);
-            if (kind.setsModeKeyAtOnce) attribute.modeKey = kind.modeKey;
-        }
+        if (products.linkedGroup) attribute = &products.linkedGroup->modeAttribute;
     } else {
         id = products.selection().selectedId;
-        if (auto product = products.currentProduct()) {
-            effect = std::dynamic_pointer_cast<Effect>(kind.slot(product->modeAttribute));
-            stopModeEffects(product->modeAttribute);
-            if (kind.setsModeKeyAtOnce) product->modeAttribute.modeKey = kind.modeKey;
-        }
+        if (auto product = products.currentProduct()) attribute = &product->modeAttribute;
+    }
+    if (attribute != nullptr) {
+        effect = std::dynamic_pointer_cast<Effect>(effects.slotsOf(id).*kind.slot);
+        effects.stopEffectsOf(id);
+        if (kind.setsModeKeyAtOnce) attribute->modeKey = kind.modeKey;
     }
     if (!effect) effect = std::make_shared<Effect>(*services.scheduler, services.output);
 
@@ -74,11 +68,11 @@ void applyEntry(ProductManager& products, const Entry& entry, const EffectServic
                             makeLight(id, entry.effectTransform, templates), intervalFromSpeed(entry.speed),
                             listener);
 
-    services.scheduler->after(kApplyEntryDelay, [&products, effect, linked, id, listener, kind, services] {
+    services.scheduler->after(kApplyEntryDelay, [&products, &effects, effect, linked, id, listener, kind, services] {
         if (linked) {
             if (products.linkedGroup) {
                 products.linkedGroup->modeAttribute.modeKey = kind.modeKey;
-                kind.slot(products.linkedGroup->modeAttribute) = effect;
+                effects.slotsOf(model::kLinkedGroupId).*kind.slot = effect;
             }
             for (const auto& product : *products.products) {
                 if (!product) continue;
@@ -88,11 +82,11 @@ void applyEntry(ProductManager& products, const Entry& entry, const EffectServic
                 if constexpr (std::is_same_v<Effect, MusicLightEffect>) clone->musicLevel = effect->musicLevel;
                 clone->bindProductId = product->getIdentityID();
                 product->modeAttribute.modeKey = kind.modeKey;
-                kind.slot(product->modeAttribute) = clone;
+                effects.slotsOf(clone->bindProductId).*kind.slot = clone;
             }
         } else if (auto product = products.findByIdentity(id)) {
             product->modeAttribute.modeKey = kind.modeKey;
-            kind.slot(product->modeAttribute) = effect;
+            effects.slotsOf(id).*kind.slot = effect;
         }
         startEffect(*effect);
     });
@@ -100,39 +94,33 @@ void applyEntry(ProductManager& products, const Entry& entry, const EffectServic
 
 }  // namespace
 
-void stopModeEffects(ModeAttribute& attribute) {
-    stopIfSet(attribute.gameSettings.keyEffect);
-    stopIfSet(attribute.sceneEffect);
-    stopIfSet(attribute.musicEffect);
+void stopCurrentEffects(ProductManager& products, EffectTable& effects) {
+    if (products.linkedGroup) effects.stopEffectsOf(model::kLinkedGroupId);
+    if (auto product = products.currentProduct()) effects.stopEffectsOf(product->getIdentityID());
 }
 
-void stopCurrentEffects(ProductManager& products) {
-    if (products.linkedGroup) stopModeEffects(products.linkedGroup->modeAttribute);
-    if (auto product = products.currentProduct()) stopModeEffects(product->modeAttribute);
+void resumeMusicEffects(ProductManager& products, EffectTable& effects) {
+    resumeEffects<MusicLightEffect>(products, effects, model::kModeMusic, &DeviceEffects::musicEffect);
 }
 
-void resumeMusicEffects(ProductManager& products) {
-    resumeEffects<MusicLightEffect>(products, model::kModeMusic, &musicSlot);
-}
-
-void resumeSceneEffects(ProductManager& products) {
-    resumeEffects<SceneLightEffect>(products, model::kModeScene, &sceneSlot);
+void resumeSceneEffects(ProductManager& products, EffectTable& effects) {
+    resumeEffects<SceneLightEffect>(products, effects, model::kModeScene, &DeviceEffects::sceneEffect);
 }
 
 namespace {
 
-bool startKeyEffectFor(const std::string& id, ModeAttribute& attribute, int result, const EffectServices& services,
-                       const KeyEffectFrameListener::FanOut& fanOut) {
+bool startKeyEffectFor(const std::string& id, const ModeAttribute& attribute, EffectTable& effects, int result,
+                       const EffectServices& services, const KeyEffectFrameListener::FanOut& fanOut) {
     if (attribute.modeKey != model::kModeGame) return false;
-    auto& settings = attribute.gameSettings;
+    const auto& settings = attribute.gameSettings;
     if (!settings.gameModel) return false;
     for (const model::GameKeyModel& binding : settings.gameModel->gameKeyModelList) {
         if (binding.result != result || binding.keys.empty()) continue;
-        stopIfSet(settings.keyEffect);
+        effects.stopKeyEffectOf(id);
         auto effect = createKeyMouseLightEffect(id, binding.effect, std::make_shared<KeyEffectFrameListener>(fanOut),
                                                 services);
         startKeyMouseLightEffect(*effect);
-        settings.keyEffect = effect;
+        effects.slotsOf(id).keyEffect = effect;
         return true;
     }
     return false;
@@ -140,38 +128,38 @@ bool startKeyEffectFor(const std::string& id, ModeAttribute& attribute, int resu
 
 }  // namespace
 
-bool startKeyEffectsForResult(ProductManager& products, int result, const EffectServices& services,
-                              const KeyEffectFrameListener::FanOut& fanOut) {
+bool startKeyEffectsForResult(ProductManager& products, EffectTable& effects, int result,
+                              const EffectServices& services, const KeyEffectFrameListener::FanOut& fanOut) {
     bool started = false;
     if (products.selection().isLinkage) {
         if (products.linkedGroup) {
-            started = startKeyEffectFor(model::kLinkedGroupId, products.linkedGroup->modeAttribute, result, services,
-                                        fanOut);
+            started = startKeyEffectFor(model::kLinkedGroupId, products.linkedGroup->modeAttribute, effects, result,
+                                        services, fanOut);
         }
         return started;
     }
     for (const auto& product : *products.products) {
         if (!product) continue;
-        if (startKeyEffectFor(product->getIdentityID(), product->modeAttribute, result, services, fanOut)) {
+        if (startKeyEffectFor(product->getIdentityID(), product->modeAttribute, effects, result, services, fanOut)) {
             started = true;
         }
     }
     return started;
 }
 
-void applyMusicEntry(ProductManager& products, const model::MusicModeEntry& entry, const EffectServices& services,
-                     std::shared_ptr<EffectFrameListener> listener) {
-    applyEntry<MusicLightEffect>(products, entry, services, std::move(listener),
-                                 EntryKind{model::kModeMusic, &musicSlot, true},
+void applyMusicEntry(ProductManager& products, EffectTable& effects, const model::MusicModeEntry& entry,
+                     const EffectServices& services, std::shared_ptr<EffectFrameListener> listener) {
+    applyEntry<MusicLightEffect>(products, effects, entry, services, std::move(listener),
+                                 EntryKind{model::kModeMusic, &DeviceEffects::musicEffect, true},
                                  [](const std::string& id, const std::string& name, const TemplateServices& t) {
                                      return createMusicLightTemplate(id, name, t);
                                  });
 }
 
-void applySceneEntry(ProductManager& products, const model::SceneModeEntry& entry, const EffectServices& services,
-                     std::shared_ptr<EffectFrameListener> listener) {
-    applyEntry<SceneLightEffect>(products, entry, services, std::move(listener),
-                                 EntryKind{model::kModeScene, &sceneSlot, false},
+void applySceneEntry(ProductManager& products, EffectTable& effects, const model::SceneModeEntry& entry,
+                     const EffectServices& services, std::shared_ptr<EffectFrameListener> listener) {
+    applyEntry<SceneLightEffect>(products, effects, entry, services, std::move(listener),
+                                 EntryKind{model::kModeScene, &DeviceEffects::sceneEffect, false},
                                  [](const std::string& id, const std::string& name, const TemplateServices& t) {
                                      return createSceneLightTemplate(id, name, t);
                                  });

@@ -147,14 +147,7 @@ SideColorSet& SyncMovieGameModeController::postProcessFrame(const std::string& k
 }
 
 bool SyncMovieGameModeController::isStopLoop(const std::string& id) const {
-    const model::ProductManager& products = *services_.products;
-    std::shared_ptr<BaseEffect> effect;
-    if (id == model::kLinkedGroupId) {
-        if (products.linkedGroup) effect = products.linkedGroup->modeAttribute.gameSettings.keyEffect;
-    } else if (auto product = products.findByIdentity(id)) {
-        effect = product->modeAttribute.gameSettings.keyEffect;
-    }
-    return !effect || !services_.effects->isRunning(*effect);
+    return !services_.effects->isKeyEffectRunning(id);
 }
 
 // --- operations of the mode pages ---
@@ -177,7 +170,7 @@ void SyncMovieGameModeController::clearModeKeys() {
     model::ProductManager& products = *services_.products;
     if (products.selection().isLinkage) {
         if (products.linkedGroup) {
-            services_.effects->stopModeEffects(products.linkedGroup->modeAttribute);
+            services_.effects->stopModeEffects(model::kLinkedGroupId);
             products.linkedGroup->modeAttribute.modeKey = model::kModeNull;
         }
         for (const auto& product : *products.products) {
@@ -186,21 +179,21 @@ void SyncMovieGameModeController::clearModeKeys() {
         return;
     }
     if (auto product = products.currentProduct()) {
-        services_.effects->stopModeEffects(product->modeAttribute);
+        services_.effects->stopModeEffects(product->getIdentityID());
         product->modeAttribute.modeKey = model::kModeNull;
     }
 }
 
 void SyncMovieGameModeController::stopCurrentKeyEffect() {
-    model::ModeAttribute* target = services_.products->currentModeAttribute();
-    if (target != nullptr && target->gameSettings.keyEffect) services_.effects->stop(*target->gameSettings.keyEffect);
+    const model::ProductManager& products = *services_.products;
+    if (products.currentModeAttribute() != nullptr) services_.effects->stopKeyEffect(products.currentDeviceId());
 }
 
 void SyncMovieGameModeController::setModeKey(const std::string& modeKey) {
     model::ProductManager& products = *services_.products;
     if (products.selection().isLinkage) {
         if (products.linkedGroup) {
-            services_.effects->stopModeEffects(products.linkedGroup->modeAttribute);
+            services_.effects->stopModeEffects(model::kLinkedGroupId);
             products.linkedGroup->modeAttribute.modeKey = modeKey;
         }
         for (const auto& product : *products.products) {
@@ -209,7 +202,7 @@ void SyncMovieGameModeController::setModeKey(const std::string& modeKey) {
         return;
     }
     if (auto product = products.currentProduct()) {
-        services_.effects->stopModeEffects(product->modeAttribute);
+        services_.effects->stopModeEffects(product->getIdentityID());
         product->modeAttribute.modeKey = modeKey;
     }
 }

@@ -65,11 +65,6 @@ bool ScreenThemeColorOutPut::initScreenWH() {
     }
 }
 
-std::pair<double, double> ScreenThemeColorOutPut::screenSizeAsDoubles() {
-    initScreenWH();
-    return {static_cast<double>(size_.width), static_cast<double>(size_.height)};
-}
-
 std::vector<int> ScreenThemeColorOutPut::buildAllCaptureAreas() {
     initScreenWH();
     return engine::buildAllCaptureAreas(size_.width, size_.height, params_.scaleRate);

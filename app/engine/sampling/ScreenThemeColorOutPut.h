@@ -67,8 +67,6 @@ public:
     // Reads the size again and recomputes the parameters. A library that cannot
     // tell keeps the size and parameters as they were; false then.
     bool initScreenWH();
-    // initScreenWH, then the size as reals.
-    std::pair<double, double> screenSizeAsDoubles();
 
     int width() const { return size_.width; }
     int height() const { return size_.height; }

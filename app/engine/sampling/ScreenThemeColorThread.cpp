@@ -13,7 +13,7 @@ ScreenThemeColorThread::ScreenThemeColorThread()
     : ScreenThemeColorThread(ScreenThemeColorOutPut::forThisThread().delayMilliseconds(), {}) {}
 
 ScreenThemeColorThread::ScreenThemeColorThread(int intervalMs, CaptureLibraryBinding::Opener opener)
-    : WorkerThread(kThreadName), opener_(std::move(opener)) {
+    : WorkerThread(device::kScreenWorkerName), opener_(std::move(opener)) {
     setIntervalMs(std::max(1, intervalMs));
     addHandler(kAreaHandlerName, [](WorkerThread& self, const device::WorkerMessage& message) {
         if (message.kind != device::MessageKind::raw) return;
@@ -37,7 +37,7 @@ ScreenThemeColorThread::Capture& ScreenThemeColorThread::capture() {
 
 void ScreenThemeColorThread::onAreaList(const std::vector<int>& areas) { capture().sampler.onAreaList(areas); }
 
-void ScreenThemeColorThread::startTask(const device::MessagePort&) { startTimer(intervalMs()); }
+void ScreenThemeColorThread::startTask() { startTimer(intervalMs()); }
 
 void ScreenThemeColorThread::startTimer(int periodMs) {
     scheduler().cancel(timer_);
@@ -58,7 +58,7 @@ void ScreenThemeColorThread::captureTick() {
         // period from now.
         if (sampler.delayMilliseconds() != periodMs_) startTimer(sampler.delayMilliseconds());
     } catch (const std::exception& e) {
-        model::debugPrint(std::string(kThreadName) + " capture tick failed: " + e.what());
+        model::debugPrint(std::string(device::kScreenWorkerName) + " capture tick failed: " + e.what());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "device/WorkerNames.h"
 #include "device/WorkerThread.h"
 #include "engine/sampling/ScreenColorSampler.h"
 
@@ -17,7 +18,6 @@ namespace luxa::engine {
 
 class ScreenThemeColorThread final : public device::WorkerThread {
 public:
-    static constexpr const char* kThreadName = "ScreenThemeColorThread";
     static constexpr const char* kAreaHandlerName = "ScreenThemeColorThreadHandlerListener";
 
     // The period of the main thread's screen (its ScreenThemeColorOutPut).
@@ -33,7 +33,7 @@ public:
     int capturePeriodMs() const { return periodMs_; }
 
 protected:
-    void startTask(const device::MessagePort& mainPort) override;
+    void startTask() override;
     void onStop() override;
 
 private:

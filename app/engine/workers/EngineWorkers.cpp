@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "model/ConfigStores.h"
 #include "model/DebugPrint.h"
 
 namespace luxa::engine {
@@ -80,22 +79,13 @@ void AudioFftThread::audioTick() {
 
 // --- process watch ---
 
-WorkerGamePreferences& WorkerGamePreferences::forThisThread() {
-    thread_local WorkerGamePreferences preferences(model::ConfigStores::forThisThread().gamePreferencesStore());
-    return preferences;
-}
-
-ListenExeRunningThread::ListenExeRunningThread(ProcessWatchBinding::Opener opener, ControllerSource controller)
-    : PollingWorker(kListenExeRunningThread), opener_(std::move(opener)), controllerSource_(std::move(controller)) {
+ListenExeRunningThread::ListenExeRunningThread(model::ConfigFolders folders, ProcessWatchBinding::Opener opener)
+    : PollingWorker(kListenExeRunningThread), folders_(std::move(folders)), opener_(std::move(opener)) {
     setIntervalMs(kIntervalMs);
-    if (!controllerSource_) controllerSource_ = [] () -> WorkerGamePreferences& {
-        return WorkerGamePreferences::forThisThread();
-    };
 }
 
 ListenExeRunningThread::ListenExeRunningThread(const ListenExeRunningThread& other)
-    : PollingWorker(other), opener_(other.opener_), controllerSource_(other.controllerSource_),
-      lastMatches_(other.lastMatches_) {}
+    : PollingWorker(other), folders_(other.folders_), opener_(other.opener_), lastMatches_(other.lastMatches_) {}
 
 std::unique_ptr<device::WorkerThread> ListenExeRunningThread::clone() const {
     return std::make_unique<ListenExeRunningThread>(*this);
@@ -106,10 +96,10 @@ ProcessWatchBinding& ListenExeRunningThread::binding() {
     return *binding_;
 }
 
-void ListenExeRunningThread::startTask(const device::MessagePort& mainPort) {
+void ListenExeRunningThread::startTask() {
     // The worker thread's own preferences and stores, never the main thread's.
-    gamePreferences_ = &controllerSource_();
-    PollingWorker::startTask(mainPort);
+    gamePreferences_ = std::make_unique<WorkerGamePreferences>(folders_);
+    PollingWorker::startTask();
 }
 
 void ListenExeRunningThread::exeWatchTick() {
@@ -182,19 +172,5 @@ void registerWorkers(device::WorkerRegistry& registry, const EngineWorkerFactori
         registry.registerWorker(std::move(worker));
     }
 }
-
-namespace {
-device::WorkerRegistry*& keptRegistry() {
-    static device::WorkerRegistry* registry = nullptr;
-    return registry;
-}
-}  // namespace
-
-void startWorkerThreads(device::WorkerRegistry& registry, const EngineWorkerFactories& factories) {
-    keptRegistry() = &registry;
-    registerWorkers(registry, factories);
-}
-
-device::WorkerRegistry* engineWorkerRegistry() { return keptRegistry(); }
 
 }  // namespace luxa::engine

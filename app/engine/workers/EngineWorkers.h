@@ -31,13 +31,10 @@
 #include "engine/sampling/ScreenThemeColorThread.h"
 #include "engine/workers/InputHookBinding.h"
 #include "engine/workers/ProcessWatchBinding.h"
+#include "model/ConfigStores.h"
 #include "model/GamePreference.h"
 
 namespace luxa::engine {
-
-// With kScreenWorkerName, kAudioWorkerName and kKeyWorkerName of EngineServices.h.
-inline constexpr const char* kDeviceCommunicateThread = "DeviceCommunicateThread";
-inline constexpr const char* kListenExeRunningThread = "ListenExeRunningThread";
 
 // A worker whose periodic step polls something: skips the step while paused and
 // prints any error of it as the thread name, " -异常= " and the error.
@@ -98,13 +95,14 @@ private:
     std::unique_ptr<AudioCaptureBinding> binding_;
 };
 
-// The game preferences of the process watch's own thread: its store of
-// gamePreferencesConfig.json and the controller over it.
+// The game preferences of the process watch's own thread: its own stores over
+// the program's folders, its store of gamePreferencesConfig.json and the
+// controller over it. Made in the worker thread; never shared with another.
 struct WorkerGamePreferences {
-    explicit WorkerGamePreferences(model::GamePreferencesStore& gameStore) : store(gameStore), controller(gameStore) {}
-    // The calling thread's, over its own stores.
-    static WorkerGamePreferences& forThisThread();
+    explicit WorkerGamePreferences(const model::ConfigFolders& folders)
+        : stores(folders), store(stores.gamePreferencesStore()), controller(store) {}
 
+    model::ConfigStores stores;
     model::GamePreferencesStore& store;
     GamePreferencesController controller;
 };
@@ -112,11 +110,10 @@ struct WorkerGamePreferences {
 class ListenExeRunningThread final : public PollingWorker {
 public:
     static constexpr int kIntervalMs = 1000;
-    using ControllerSource = std::function<WorkerGamePreferences&()>;
 
-    // `controller` gives the thread's game preferences (this thread's own by
-    // default); `opener` the process library.
-    explicit ListenExeRunningThread(ProcessWatchBinding::Opener opener = {}, ControllerSource controller = {});
+    // `folders` hold the game preferences file the worker reads in its own
+    // thread; `opener` the process library.
+    explicit ListenExeRunningThread(model::ConfigFolders folders, ProcessWatchBinding::Opener opener = {});
     ListenExeRunningThread(const ListenExeRunningThread& other);
     std::unique_ptr<WorkerThread> clone() const override;
 
@@ -127,20 +124,20 @@ public:
     model::GamePreference findNewlyStartedGame(const std::vector<std::string>& running);
 
     const std::vector<model::GamePreference>& lastMatches() const { return lastMatches_; }
-    // The worker's game preferences; set when the task starts.
-    WorkerGamePreferences* gamePreferences() const { return gamePreferences_; }
+    // The worker's game preferences; made when the task starts.
+    WorkerGamePreferences* gamePreferences() const { return gamePreferences_.get(); }
 
 protected:
-    void startTask(const device::MessagePort& mainPort) override;
+    void startTask() override;
     void step() override { exeWatchTick(); }
 
 private:
     ProcessWatchBinding& binding();
 
+    model::ConfigFolders folders_;
     ProcessWatchBinding::Opener opener_;
-    ControllerSource controllerSource_;
     std::unique_ptr<ProcessWatchBinding> binding_;
-    WorkerGamePreferences* gamePreferences_ = nullptr;
+    std::unique_ptr<WorkerGamePreferences> gamePreferences_;
     std::vector<model::GamePreference> lastMatches_;
 };
 
@@ -151,7 +148,9 @@ using WorkerFactory = std::function<std::unique_ptr<device::WorkerThread>()>;
 struct EngineWorkerFactories {
     WorkerFactory deviceCommunicateThread = [] { return std::make_unique<device::DeviceCommunicateThread>(); };
     WorkerFactory screenThemeColorThread = [] { return std::make_unique<ScreenThemeColorThread>(); };
-    WorkerFactory listenExeRunningThread = [] { return std::make_unique<ListenExeRunningThread>(); };
+    WorkerFactory listenExeRunningThread = [] {
+        return std::make_unique<ListenExeRunningThread>(model::ConfigFolders::fromPaths());
+    };
     WorkerFactory keyBoardMouseTaskThread = [] { return std::make_unique<KeyBoardMouseTaskThread>(); };
     WorkerFactory audioFftThread = [] { return std::make_unique<AudioFftThread>(); };
 };
@@ -162,10 +161,5 @@ struct EngineWorkerFactories {
 // called). Every worker starts paused.
 void registerWorkers(device::WorkerRegistry& registry, const EngineWorkerFactories& factories = {});
 
-// Keeps `registry` as the program's worker registry (engineWorkerRegistry), then
-// registerWorkers. Main thread.
-void startWorkerThreads(device::WorkerRegistry& registry, const EngineWorkerFactories& factories = {});
-// The registry given to startWorkerThreads, or null before. Main thread.
-device::WorkerRegistry* engineWorkerRegistry();
 
 }  // namespace luxa::engine

@@ -36,12 +36,12 @@ public:
     bool activateGame(double index);
     // Reloads the list and returns the index of the first game with `id`, 0 when none.
     int gameIndexOfId(int id, const model::Translations& context,
-                      model::ConfigStores& stores = model::ConfigStores::forThisThread());
+                      model::ConfigStores& stores);
     // gameList := the built-in games (names translated where the locale's table
     // has them) followed by the user's games (untranslated); builtInGameCount :=
     // the number of built-in games.
     void loadGameList(const model::Translations& context,
-                      model::ConfigStores& stores = model::ConfigStores::forThisThread());
+                      model::ConfigStores& stores);
 
     const std::vector<model::GameModel>& gameList() const { return game_.gameList; }
     int builtInGameCount() const { return game_.builtInGameCount; }
