@@ -20,7 +20,7 @@ void ColorFrameSender::Tally::add(FrameOutcome outcome) {
 }
 
 ColorFrameSender::ColorFrameSender(SenderLink& link, model::KeyedThrottle& throttle)
-    : link_(link), throttle_(throttle) {}
+    : link_(link), throttle_(&throttle) {}
 
 void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
     if (const auto* request = std::get_if<ColorSendRequest>(&payload)) {
@@ -160,6 +160,20 @@ void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) 
     }
 }
 
+void ColorFrameSender::finalTick(const Clock& clock) {
+    // A fresh throttle lets the first frame of every port pass.
+    model::KeyedThrottle unthrottled(clock);
+    model::KeyedThrottle* const shared = throttle_;
+    throttle_ = &unthrottled;
+    try {
+        senderTick(true);
+    } catch (...) {
+        throttle_ = shared;
+        throw;
+    }
+    throttle_ = shared;
+}
+
 bool ColorFrameSender::sameColors(const ColorSendRequest& a, const ColorSendRequest& b) {
     if (!a.sides || !b.sides) return true;
     for (const Side side : kFlatSideOrder) {
@@ -198,9 +212,9 @@ ColorFrameSender::Tally ColorFrameSender::sendToProducts(const ColorSendRequest&
         for (FrameSink* connection : link_.connectionsOf(product->port)) {
             if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
             if (const auto* bar = dynamic_cast<const model::LightBarModel*>(product.get())) {
-                tally.add(sendToLightBar(*connection, *bar, request, throttle_));
+                tally.add(sendToLightBar(*connection, *bar, request, *throttle_));
             } else if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get())) {
-                tally.add(sendToWirelessManager(*connection, *manager, request, throttle_));
+                tally.add(sendToWirelessManager(*connection, *manager, request, *throttle_));
             }
         }
     }
@@ -215,7 +229,7 @@ ColorFrameSender::Tally ColorFrameSender::sendRawToProducts(const ColorSendReque
         for (FrameSink* connection : link_.connectionsOf(product->port)) {
             if (connection == nullptr || !typeAllowed(typeFilter, product->type)) continue;
             if (!connection->isOpened()) continue;
-            if (!portThrottle(throttle_, connection->portName())) {
+            if (!portThrottle(*throttle_, connection->portName())) {
                 tally.add(FrameOutcome::refused);
                 continue;
             }
