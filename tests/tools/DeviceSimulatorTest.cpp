@@ -80,6 +80,18 @@ TEST(DeviceSimulator, LightBarIdentifiesAsConfiguredAndAnswersColourFrames) {
     EXPECT_EQ(sim.receivedFrames().at(1), buildLightBarColorFrame(lamps)) << "every frame is recorded";
 }
 
+TEST(DeviceSimulator, CountsItsReplyBytesUntilTheOtherSideHasReadThem) {
+    DeviceSimulator sim(DeviceProfile::lightBar());
+    const auto line = serial::openSerialLine(sim.portPath());
+    EXPECT_EQ(sim.unreadByPeer(), 0u);
+    ASSERT_TRUE(line->write(buildIdentifyFrame()));
+    ASSERT_TRUE(sim.pumpUntilReceived(1, 2s));
+    const std::size_t waiting = sim.unreadByPeer();
+    EXPECT_GT(waiting, 0u) << "the identify reply waits for the other side";
+    EXPECT_EQ(line->read(255).size(), waiting);
+    EXPECT_EQ(sim.unreadByPeer(), 0u);
+}
+
 TEST(DeviceSimulator, WirelessManagerScanListAddressAreaAndUnbind) {
     DeviceSimulator sim(DeviceProfile::wirelessManager());
     Client client(sim);
