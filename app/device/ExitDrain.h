@@ -23,8 +23,8 @@ namespace luxa::device {
 inline constexpr Millis kExitDrainBudget{200};
 
 struct DrainReport {
-    int ports = 0;          // open connections drained
-    int framesWritten = 0;  // frames handed to their lines
+    int ports = 0;            // open connections drained
+    int framesWritten = 0;    // frames handed to their lines
     int portsUnfinished = 0;  // ports whose frames did not all get out by the deadline
 };
 

@@ -33,7 +33,7 @@ void ProgramRuntime::watchExitSignals() {
     if (exitSignals_) return;
     runReportingErrors([this] {
         exitSignals_ = std::make_unique<process::ExitSignalWatcher>([this](int signal) {
-            model::debugPrint("LUXA: exit requested by signal " + std::to_string(signal));
+            runReportingErrors([&] { model::debugPrint("LUXA: exit requested by signal " + std::to_string(signal)); });
             window_.exitApp();
         });
     });

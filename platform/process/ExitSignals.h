@@ -24,8 +24,8 @@ public:
     static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
 
     // Main thread, with the Qt application present. From now on each of the three
-    // signals calls `onExitRequested` (once per signal received) on this thread's
-    // event loop. Throws std::system_error when the pipe or a handler cannot be
+    // signals calls `onExitRequested` (once per signal received; it must not
+    // throw) on this thread's event loop. Throws std::system_error when the pipe or a handler cannot be
     // set up (nothing is changed then). One watcher at a time.
     explicit ExitSignalWatcher(Callback onExitRequested);
     // Puts the earlier handlers back.
