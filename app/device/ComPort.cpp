@@ -45,6 +45,8 @@ bool ComPort::writeFrame(ByteView bytes, bool mustSend) {
     return line_->write(bytes);
 }
 
+bool ComPort::finishWrites() { return !line_ || line_->finishWrites(); }
+
 ComPortCache::ComPortCache(Scheduler& scheduler, ComPort::Opener opener)
     : scheduler_(scheduler), opener_(std::move(opener)) {}
 

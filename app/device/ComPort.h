@@ -55,6 +55,9 @@ public:
     // Writes one frame or drops it (write check above). True when it went out whole.
     // A closed port writes nothing.
     bool writeFrame(ByteView bytes, bool mustSend);
+    // Moves a partly written frame on without waiting; true when the line holds
+    // nothing of earlier frames any more (always true when closed).
+    bool finishWrites();
 
 private:
     void poll();

@@ -1,5 +1,8 @@
 #include "device/DeviceCommunicateThread.h"
 
+#include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
+
 namespace luxa::device {
 namespace {
 
@@ -61,10 +64,24 @@ void DeviceCommunicateThread::attachSerialPortService() {
 
 void DeviceCommunicateThread::onStop() {
     running_ = false;
+    if (service_ && sender_) drainBeforeClosing();
     // Close the ports now rather than when the thread ends.
     sender_.reset();
     senderLink_.reset();
     service_.reset();
+}
+
+void DeviceCommunicateThread::drainBeforeClosing() {
+    // The lights-off requests of the exit came before the kill in this thread's
+    // queue, but their frames may not be built or written yet.
+    try {
+        sender_->finalTick(scheduler());
+    } catch (...) {
+        model::reportError("The last colour frames could not be built: " +
+                           model::describeException(std::current_exception()));
+    }
+    const DrainReport report = service_->drainWriteQueues(kExitDrainBudget, options_.idle);
+    model::debugPrint(describeDrain(report));
 }
 
 void DeviceCommunicateThread::sendMainThreadFindStatus(const DeviceFindStatus& report) {

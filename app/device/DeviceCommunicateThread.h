@@ -43,6 +43,9 @@ protected:
 
 private:
     void attachSerialPortService();
+    // On the kill: the held lights-off requests become frames and every frame
+    // still waiting is written (bounded), with a line on stderr saying so.
+    void drainBeforeClosing();
 
     DeviceLinkOptions options_;
     // Never copied: each thread has its own. Declared so that the sender goes

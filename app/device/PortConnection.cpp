@@ -15,6 +15,19 @@ void PortConnection::writeTick() {
     if (auto item = queue_.takeNext()) port_.writeFrame(item->bytes, item->mustSend);
 }
 
+int PortConnection::writeAllWaiting(const LineFree& lineFree) {
+    int written = 0;
+    while (!queue_.empty() && port_.opened()) {
+        if (!lineFree(port_)) break;
+        const auto item = queue_.takeNext();
+        // Past the write check: the wait above already spaces the frames, and
+        // a frame dropped now would never be sent.
+        port_.writeFrame(item->bytes, true);
+        ++written;
+    }
+    return written;
+}
+
 void PortConnection::openPort() {
     assembler_.reset();
     port_.openPort();

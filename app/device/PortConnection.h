@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,14 @@ public:
     // One frame from the head of the queue to the port; the port's answer is not
     // used (a dropped colour frame is overtaken by the next one).
     void writeTick();
+
+    // The exit's last writes: every waiting frame goes to the port now, in queue
+    // order, each only once `lineFree` says the line has taken the whole of the
+    // one before (so no frame is cut by the next). `lineFree` waits for the line
+    // and answers false when the time for it is up; the frames not written then
+    // stay queued. Answers how many frames were written.
+    using LineFree = std::function<bool(ComPort& port)>;
+    int writeAllWaiting(const LineFree& lineFree);
 
     bool isOpened() const override { return port_.opened(); }
     // Throws serial::SerialError as ComPort::openPort.

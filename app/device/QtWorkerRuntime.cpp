@@ -1,6 +1,7 @@
 #include "device/QtWorkerRuntime.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
 
@@ -116,6 +117,15 @@ void QtWorkerRuntime::startWorkerThread(std::unique_ptr<WorkerThread> worker, Me
     thread->start();
     state_->inboxes.push_back(std::move(inbox));
     state_->threads.push_back(std::move(thread));
+}
+
+std::vector<std::string> QtWorkerRuntime::waitForThreads(Millis timeout) {
+    const QDeadlineTimer deadline(timeout.count());
+    std::vector<std::string> running;
+    for (const auto& thread : state_->threads) {
+        if (!thread->wait(deadline)) running.push_back(thread->objectName().toStdString());
+    }
+    return running;
 }
 
 int QtWorkerRuntime::runningThreads() const {

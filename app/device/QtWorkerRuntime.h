@@ -9,6 +9,7 @@
 // first.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "device/WorkerRegistry.h"
@@ -27,6 +28,9 @@ public:
 
     // Number of worker threads that have not ended yet.
     int runningThreads() const;
+    // Blocks until every worker thread has ended or `timeout` has passed (one
+    // deadline for all); the names of those still running then, in spawn order.
+    std::vector<std::string> waitForThreads(Millis timeout);
 
 private:
     struct State;

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <thread>
 
 #include "device/SerialLog.h"
 #include "serial/SerialLine.h"
 
 namespace luxa::device {
+namespace {
+// A frame of a few hundred bytes takes a few milliseconds at 460800 baud.
+constexpr Millis kExitDrainIdle{1};
+}  // namespace
 
 DeviceLinkOptions DeviceLinkOptions::system() {
     return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine,
-                             [](const std::string& text) { appendSerialLog(text); }};
+                             [](const std::string& text) { appendSerialLog(text); },
+                             [] { std::this_thread::sleep_for(kExitDrainIdle); }};
 }
 
 SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions options)
@@ -32,6 +38,10 @@ SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions opt
 SerialPortService::~SerialPortService() {
     // Close the ports before the cache goes, while nothing else runs.
     manager_.closeAllConnections();
+}
+
+DrainReport SerialPortService::drainWriteQueues(Millis budget, const std::function<void()>& idle) {
+    return device::drainWriteQueues(manager_.connections(), scheduler_, scheduler_.now() + budget, idle);
 }
 
 void SerialPortService::autoFind() {

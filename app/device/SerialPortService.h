@@ -19,6 +19,7 @@
 #include "device/ComPort.h"
 #include "device/DeviceFindStatus.h"
 #include "device/DeviceLinkManager.h"
+#include "device/ExitDrain.h"
 #include "device/TimerGroup.h"
 #include "time/Scheduler.h"
 
@@ -29,6 +30,9 @@ struct DeviceLinkOptions {
     std::function<std::vector<std::string>()> listPorts;
     ComPort::Opener opener;
     DeviceLinkManager::LogAppender appendLog;
+    // Waits a moment while a port is still busy with a frame at the exit; unset:
+    // a busy port is not waited for.
+    std::function<void()> idle;
 
     // The real serial ports, the real port list and the result log in the user folder.
     static DeviceLinkOptions system();
@@ -57,6 +61,10 @@ public:
     const model::ProductList& products() const { return products_; }
     const std::string& statusText() const { return statusText_; }
     DeviceLinkManager& linkManager() { return manager_; }
+
+    // The exit: writes the frames still waiting on every open connection, for
+    // at most `budget` (see ExitDrain.h). `idle` is called while a line is busy.
+    DrainReport drainWriteQueues(Millis budget, const std::function<void()>& idle);
 
     // The steps of the timers, for tests.
     void autoFind();

@@ -26,6 +26,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         shell::ProgramRuntime& program = shell::ProgramRuntime::create(windowControl);
         shell::reportSchedulerErrors(program.scheduler());
         program.window().takeOverCloseRequests();
+        program.watchExitSignals();
 
         QPointer<QWidget> view = host->view;
         shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),

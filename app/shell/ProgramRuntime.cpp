@@ -2,17 +2,15 @@
 
 #include <QCoreApplication>
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
+#include <string>
 
 #include "model/ConfigStores.h"
+#include "model/DebugPrint.h"
 #include "model/ProductManager.h"
+#include "shell/ErrorGuard.h"
+#include "shell/WorkerJoin.h"
 
 namespace luxa::shell {
-namespace {
-constexpr auto kJoinPoll = std::chrono::milliseconds(5);
-}
 
 ProgramRuntime& ProgramRuntime::create(desktop::WindowControlService* window) {
     static auto* program = new ProgramRuntime(window);
@@ -29,14 +27,16 @@ ProgramRuntime::ProgramRuntime(desktop::WindowControlService* window)
     });
 }
 
-bool ProgramRuntime::joinWorkerThreads() {
-    const auto deadline = std::chrono::steady_clock::now() + kJoinTimeout;
-    while (runtime_.runningThreads() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(kJoinPoll);
-    }
-    const int running = runtime_.runningThreads();
-    if (running > 0) std::fprintf(stderr, "LUXA: %d worker threads did not end after their kill\n", running);
-    return running == 0;
+void ProgramRuntime::joinWorkerThreads() { joinWorkersOrEndProcess(runtime_, kJoinTimeout, 0); }
+
+void ProgramRuntime::watchExitSignals() {
+    if (exitSignals_) return;
+    runReportingErrors([this] {
+        exitSignals_ = std::make_unique<process::ExitSignalWatcher>([this](int signal) {
+            runReportingErrors([&] { model::debugPrint("LUXA: exit requested by signal " + std::to_string(signal)); });
+            window_.exitApp();
+        });
+    });
 }
 
 }  // namespace luxa::shell

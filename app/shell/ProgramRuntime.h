@@ -10,8 +10,11 @@
 
 #include <QObject>
 
+#include <memory>
+
 #include "desktop/DesktopServices.h"
 #include "device/QtWorkerRuntime.h"
+#include "process/ExitSignals.h"
 #include "shell/AppEngine.h"
 #include "shell/WindowController.h"
 #include "time/QtScheduler.h"
@@ -31,9 +34,15 @@ public:
     AppEngine& engine() { return engine_; }
     WindowController& window() { return window_; }
 
-    // Waits up to kJoinTimeout until every worker thread has ended; false (with a
-    // message on stderr) when some still run.
-    bool joinWorkerThreads();
+    // Waits up to kJoinTimeout until every worker thread has ended; when one
+    // still runs then, it is reported and the process ends at once
+    // (joinWorkersOrEndProcess).
+    void joinWorkerThreads();
+
+    // From now on SIGTERM, SIGINT and SIGHUP run the exit sequence, as the close
+    // button does, instead of ending the process at once. A watcher that cannot
+    // be set up is reported; the signals then keep their default.
+    void watchExitSignals();
 
 private:
     explicit ProgramRuntime(desktop::WindowControlService* window);
@@ -43,6 +52,7 @@ private:
     AppEngine engine_;
     WindowController window_;
     QObject quitWatch_;
+    std::unique_ptr<process::ExitSignalWatcher> exitSignals_;
 };
 
 }  // namespace luxa::shell

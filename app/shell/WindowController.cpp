@@ -17,6 +17,8 @@ void WindowController::takeOverCloseRequests() {
 }
 
 void WindowController::exitApp() {
+    // The window goes at once; the lights and the workers follow behind it.
+    if (window_ != nullptr) window_->hide();
     for (std::size_t entry = 0; entry < exitEntries_; ++entry) {
         runReportingErrors([this] { switchLightsOff(); });
     }

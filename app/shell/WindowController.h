@@ -1,15 +1,21 @@
 #pragma once
-// The main thread's handle on the window's way out: the exit sequence.
+// The main thread's handle on the window's way out: the exit sequence. The close
+// button, the tray's exit and the exit signals (SIGTERM, SIGINT, SIGHUP) all run it.
 //
-//   t        lights off, once per exit entry, when "isCloseAppToOffLightKey" is set
-//   t+300ms  "kill" to every worker
-//   t+600ms  the worker threads are joined (bounded) and the window is destroyed;
-//            the host then ends the process with exit code 0
+//   t        the window is hidden; lights off, once per exit entry, when
+//            "isCloseAppToOffLightKey" is set
+//   t+300ms  "kill" to every worker; the device thread writes the frames still
+//            waiting on its ports (at most about 200 ms) before closing them
+//   t+600ms  the worker threads are joined with a deadline and the window is
+//            destroyed; the host then ends the process with exit code 0. A
+//            worker still running at the deadline is reported and the process
+//            ends at once, without static destructors (joinWorkersOrEndProcess).
 //
 // The only exit entry is added by the start sequence once the device thread runs
 // (500 ms after the start), so an exit before then leaves the lights as they are.
-// The 300 ms before the kill give the device thread time to write the lights-off
-// frames. A second exit arms a second pair of delays; the first to fire ends it.
+// The lights-off requests reach the device thread before its kill, so their
+// frames are written even when the thread had no time for them before. A second
+// exit arms a second pair of delays; the first to fire ends it.
 
 #include <cstddef>
 #include <functional>

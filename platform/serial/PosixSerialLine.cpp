@@ -69,6 +69,8 @@ public:
         return false;
     }
 
+    bool finishWrites() override { return flushPending(); }
+
 private:
     // True when nothing is left over from an earlier frame.
     bool flushPending() {

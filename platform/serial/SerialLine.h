@@ -40,6 +40,11 @@ public:
     // device is gone) or only partly written; a partly written frame is finished in
     // the background before the next one.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+
+    // Moves a partly written frame on without waiting. True when nothing is left
+    // of earlier frames, so the next write starts a frame of its own (what a
+    // caller that must not lose its last frames, such as the exit, waits for).
+    virtual bool finishWrites() { return true; }
 };
 
 // Opens a port by the name the port list gives. Errors (exact texts):

@@ -122,6 +122,17 @@ public:
         return false;
     }
 
+    bool finishWrites() override {
+        if (!write_.pending) return true;
+        DWORD written = 0;
+        if (!GetOverlappedResult(handle_.get(), &write_.record, &written, FALSE) &&
+            GetLastError() == ERROR_IO_INCOMPLETE) {
+            return false;
+        }
+        write_.pending = false;
+        return true;
+    }
+
 private:
     static std::vector<std::uint8_t> take(const std::vector<std::uint8_t>& buffer, DWORD count) {
         const std::size_t n = std::min<std::size_t>(count, buffer.size());

@@ -4,10 +4,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <sstream>
 #include <thread>
 
 #include "FakeScheduler.h"
+#include "WaitForEvents.h"
 #include "device/QtWorkerRuntime.h"
 #include "device/WorkerRegistry.h"
 #include "time/QtScheduler.h"
@@ -344,9 +346,46 @@ TEST(WorkerThreads, AWorkerRunsOnItsOwnThreadAndEndsOnKill) {
         EXPECT_EQ(heard[1], "42");
         EXPECT_EQ(heard[2], "stop");
         // The thread ends by itself after the kill.
-        for (int i = 0; i < 500 && runtime.runningThreads() > 0; ++i) QThread::msleep(2);
+        EXPECT_EQ(runtime.waitForThreads(5s), std::vector<std::string>{});
         EXPECT_EQ(runtime.runningThreads(), 0);
     }
+}
+
+// A worker whose thread is busy from its start until the test lets it go, so a
+// kill cannot reach it.
+class BusyWorker final : public WorkerThread {
+public:
+    explicit BusyWorker(std::shared_ptr<std::atomic<bool>> release)
+        : WorkerThread("BusyWorker"), release_(std::move(release)) {}
+    std::unique_ptr<WorkerThread> clone() const override { return std::make_unique<BusyWorker>(*this); }
+
+protected:
+    void startTask() override {
+        while (!release_->load()) QThread::msleep(1);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> release_;
+};
+
+TEST(WorkerThreads, TheWaitForKilledWorkersEndsAtItsDeadlineAndNamesThoseStillRunning) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    QtScheduler mainScheduler;
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    QtWorkerRuntime runtime;
+    // Lets the busy thread go however the test ends, before the runtime waits for it.
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [release](void*) { release->store(true); });
+    WorkerRegistry registry(mainScheduler, runtime);
+    registry.registerWorker(std::make_unique<ThreadProbe>());
+    registry.registerWorker(std::make_unique<BusyWorker>(release));
+    // The probe's handshake must arrive before its kill can be sent.
+    ASSERT_TRUE(test::waitFor([&] { return registry.hasPort("ThreadProbe"); }, 5s));
+    registry.killAllWorkers();
+
+    EXPECT_EQ(runtime.waitForThreads(100ms), std::vector<std::string>{"BusyWorker"});
+    release->store(true);
+    EXPECT_EQ(runtime.waitForThreads(5s), std::vector<std::string>{}) << "the kill reached it once it was free";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The exit sequence behind the window's close button: lights off (only with the
-// preference and once the start has armed the exit entry), every worker killed
-// 300 ms later, the worker threads joined and the window destroyed 300 ms after
-// that.
+// The exit sequence behind the window's close button: the window hidden at once,
+// lights off (only with the preference and once the start has armed the exit
+// entry), every worker killed 300 ms later, the worker threads joined and the
+// window destroyed 300 ms after that.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST(ExitSequence, LightsOffOnlyWithThePreferenceAndTheEntryThenKillThenDestroy)
             const long t0 = h.clock.elapsed().count();
 
             h.windowControl.userClicksClose();
+            EXPECT_EQ(h.windowControl.hiddenAt, std::vector<long>{t0}) << "the window goes first";
             EXPECT_EQ(relativeTo(t0, h.takeReceived()), c.lightsOff);
             EXPECT_TRUE(h.windowControl.destroyedAt.empty()) << "the close is held back";
 

@@ -1,16 +1,27 @@
 // The real LUXA program on a private X server with a simulated light bar: its
 // start lets the device thread run, which finds and identifies the bar, and a
 // click on the window's close button runs the exit sequence and ends the program
-// with exit code 0, every worker thread ended.
+// with exit code 0, every worker thread ended. With "isCloseAppToOffLightKey" set,
+// every way out (the close button, SIGTERM, SIGINT, SIGHUP) leaves the bar dark,
+// also on a machine whose every core is busy.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "WaitFor.h"
 #include "ChildProcess.h"
@@ -71,6 +82,133 @@ TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {
     EXPECT_EQ(err.find("QThread"), std::string::npos) << err;
     EXPECT_EQ(readFile(work / "user" / "error_log.txt"), "") << "the start reported no error";
 }
+
+// ---- the exit with the lights off --------------------------------------------
+
+bool isAllBlackColourFrame(const device::Bytes& frame) {
+    // AA 55 01 <length> 00, then r, g, b per lamp, then 0D 0A.
+    if (frame.size() < 11 || frame[2] != device::command::kColor) return false;
+    return std::all_of(frame.begin() + 6, frame.end() - 2, [](std::uint8_t b) { return b == 0; });
+}
+
+std::vector<device::Bytes> colourFrames(const devsim::DeviceSimulator& sim) {
+    std::vector<device::Bytes> out;
+    for (const auto& frame : sim.receivedFrames()) {
+        if (frame.size() > 2 && frame[2] == device::command::kColor) out.push_back(frame);
+    }
+    return out;
+}
+
+// A folder with the program whose shipped preferences can be changed: the
+// executable is copied (it finds its data beside itself), its libraries and data
+// are linked, except the shipped configuration folder, which is copied.
+std::filesystem::path installCopy(const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(LUXA_EXECUTABLE).parent_path();
+    fs::create_directories(to / "data" / "assets");
+    fs::copy_file(LUXA_EXECUTABLE, to / "LUXA");
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("lib") && entry.path().extension() == ".so") fs::create_symlink(entry.path(), to / name);
+    }
+    for (const auto& entry : fs::directory_iterator(from / "data")) {
+        if (entry.path().filename() != "assets") fs::create_symlink(entry.path(), to / "data" / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(from / "data" / "assets")) {
+        const fs::path target = to / "data" / "assets" / entry.path().filename();
+        if (entry.path().filename() == "config") {
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+    return to / "LUXA";
+}
+
+void setShippedPreference(const std::filesystem::path& program, const std::string& key, bool value) {
+    const std::filesystem::path file = program.parent_path() / "data" / "assets" / "config" / "config.json";
+    auto preferences = nlohmann::ordered_json::parse(readFile(file));
+    ASSERT_TRUE(preferences.contains(key));
+    preferences[key] = value;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << preferences.dump();
+}
+
+// Every core busy with a spinning process while it exists.
+class CpuLoad {
+public:
+    CpuLoad() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        ChildProcess::Options spin;
+        spin.arguments = {"-c", "while :; do :; done"};
+        for (unsigned i = 0; i < cores; ++i) spinners_.push_back(std::make_unique<ChildProcess>("/bin/sh", spin));
+    }
+
+private:
+    std::vector<std::unique_ptr<ChildProcess>> spinners_;  // killed when they go
+};
+
+struct WayOut {
+    const char* name;
+    int signal;  // 0: the window's close button
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
+class ProgramExit : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(ProgramExit, WithLightsOffOnExitTheBarEndsDarkAndTheProgramWithZeroUnderFullCpuLoad) {
+    luxa::test::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.error();
+    luxa::test::TempDir work;
+    std::filesystem::create_directory(work / "runtime");
+    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
+    const std::filesystem::path program = installCopy(work / "program");
+    setShippedPreference(program, "isCloseAppToOffLightKey", true);
+
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+
+    ChildProcess::Options options;
+    options.environment = {{"DISPLAY", display.name()},
+                           {"QT_QPA_PLATFORM", "xcb"},
+                           {"XDG_RUNTIME_DIR", (work / "runtime").string()},
+                           {"LUXA_EXTRA_SERIAL_PORTS", bar.portPath()}};
+    options.workingDir = work.path();
+    options.stderrFile = work / "err";
+    ChildProcess luxa(program, options);
+
+    X11Windows windows(display.name());
+    ASSERT_TRUE(windows.ok());
+    const auto window = windows.waitForMapped("LUXA", 30s);
+    ASSERT_TRUE(window.has_value()) << readFile(work / "err");
+    // Identified once the program has read the bar's answer (it applies it 10 ms
+    // later): only then does its lights-off reach the bar.
+    ASSERT_TRUE(waitUntil([&] { return receivedIdentify(bar) && bar.unreadByPeer() == 0; }, 30s))
+        << "the bar was never asked or its answer never read\n" << readFile(work / "err");
+
+    std::optional<int> exitCode;
+    {
+        CpuLoad load;
+        if (GetParam().signal == 0) {
+            windows.requestClose(*window);
+        } else {
+            ASSERT_EQ(::kill(luxa.pid(), GetParam().signal), 0);
+        }
+        exitCode = luxa.waitForExit(60s);
+    }
+    const std::string err = readFile(work / "err");
+    EXPECT_EQ(exitCode, std::optional<int>(0)) << err;
+    const std::vector<device::Bytes> frames = colourFrames(bar);
+    ASSERT_FALSE(frames.empty()) << "no lights-off frame reached the bar\n" << err;
+    EXPECT_TRUE(isAllBlackColourFrame(frames.back())) << device::toHex(frames.back());
+    EXPECT_NE(err.find("written to 1 port before closing"), std::string::npos) << err;
+    EXPECT_EQ(err.find("did not end"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, ProgramExit,
+                         ::testing::Values(WayOut{"CloseButton", 0}, WayOut{"SIGTERM", SIGTERM},
+                                           WayOut{"SIGINT", SIGINT}, WayOut{"SIGHUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace luxa::shell::test

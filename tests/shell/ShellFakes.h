@@ -58,10 +58,11 @@ public:
 
     bool preventClose = false;
     std::vector<long> destroyedAt;  // ms on the clock
+    std::vector<long> hiddenAt;
 
     void setOptions(const desktop::WindowOptions&) override {}
     void show() override {}
-    void hide() override {}
+    void hide() override { hiddenAt.push_back(clock_.elapsed().count()); }
     void focus() override {}
     void minimize() override {}
     void restore() override {}

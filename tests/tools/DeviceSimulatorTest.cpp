@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ChildProcess.h"
+#include "WaitFor.h"
 #include "DeviceSimulator.h"
 #include "device/FrameAssembler.h"
 #include "device/WireProtocol.h"
@@ -78,6 +79,20 @@ TEST(DeviceSimulator, LightBarIdentifiesAsConfiguredAndAnswersColourFrames) {
     EXPECT_EQ(decodeResultReply(result[0]), 7);
     EXPECT_TRUE(client.exchange(buildScanFrame(), 0).empty()) << "a light bar ignores manager commands";
     EXPECT_EQ(sim.receivedFrames().at(1), buildLightBarColorFrame(lamps)) << "every frame is recorded";
+}
+
+TEST(DeviceSimulator, CountsItsReplyBytesUntilTheOtherSideHasReadThem) {
+    DeviceSimulator sim(DeviceProfile::lightBar());
+    const auto line = serial::openSerialLine(sim.portPath());
+    EXPECT_EQ(sim.unreadByPeer(), 0u);
+    ASSERT_TRUE(line->write(buildIdentifyFrame()));
+    ASSERT_TRUE(sim.pumpUntilReceived(1, 2s));
+    // The pty hands written bytes to the other side's queue asynchronously.
+    ASSERT_TRUE(test::waitUntil([&] { return sim.unreadByPeer() > 0; }, 2s))
+        << "the identify reply waits for the other side";
+    const std::size_t waiting = sim.unreadByPeer();
+    EXPECT_EQ(line->read(255).size(), waiting);
+    EXPECT_EQ(sim.unreadByPeer(), 0u);
 }
 
 TEST(DeviceSimulator, WirelessManagerScanListAddressAreaAndUnbind) {

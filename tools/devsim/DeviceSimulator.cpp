@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -118,6 +119,13 @@ std::size_t DeviceSimulator::noiseBytesReceived() const {
 bool DeviceSimulator::vanished() const {
     std::lock_guard lock(mutex_);
     return master_ < 0;
+}
+
+std::size_t DeviceSimulator::unreadByPeer() const {
+    std::lock_guard lock(mutex_);
+    int waiting = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &waiting) != 0) return 0;
+    return waiting > 0 ? static_cast<std::size_t>(waiting) : 0;
 }
 
 termios DeviceSimulator::lineSettings() const {

@@ -100,6 +100,9 @@ public:
     std::size_t receivedCount() const;
     // Bytes received that were not part of a well-formed frame.
     std::size_t noiseBytesReceived() const;
+    // Bytes of the simulator's replies that the other side has not read yet (0
+    // once vanished): 0 after a reply tells that it was taken.
+    std::size_t unreadByPeer() const;
 
     // The line settings the other side applied (a pseudo-terminal keeps one set
     // for both ends). Throws when the simulator has vanished.

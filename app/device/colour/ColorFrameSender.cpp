@@ -20,7 +20,7 @@ void ColorFrameSender::Tally::add(FrameOutcome outcome) {
 }
 
 ColorFrameSender::ColorFrameSender(SenderLink& link, model::KeyedThrottle& throttle)
-    : link_(link), throttle_(throttle) {}
+    : link_(link), throttle_(&throttle) {}
 
 void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
     if (const auto* request = std::get_if<ColorSendRequest>(&payload)) {
@@ -160,6 +160,20 @@ void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) 
     }
 }
 
+void ColorFrameSender::finalTick(const Clock& clock) {
+    // A fresh throttle lets the first frame of every port pass.
+    model::KeyedThrottle unthrottled(clock);
+    model::KeyedThrottle* const shared = throttle_;
+    throttle_ = &unthrottled;
+    try {
+        senderTick(true);
+    } catch (...) {
+        throttle_ = shared;
+        throw;
+    }
+    throttle_ = shared;
+}
+
 bool ColorFrameSender::sameColors(const ColorSendRequest& a, const ColorSendRequest& b) {
     if (!a.sides || !b.sides) return true;
     for (const Side side : kFlatSideOrder) {
@@ -209,10 +223,10 @@ ColorFrameSender::Tally ColorFrameSender::sendToProducts(const ColorSendRequest&
 FrameOutcome ColorFrameSender::sendColourFrame(FrameSink& connection, const model::ProductModel& product,
                                                const ColorSendRequest& request) {
     if (const auto* bar = dynamic_cast<const model::LightBarModel*>(&product)) {
-        return sendToLightBar(connection, *bar, request, throttle_);
+        return sendToLightBar(connection, *bar, request, *throttle_);
     }
     if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(&product)) {
-        return sendToWirelessManager(connection, *manager, request, throttle_);
+        return sendToWirelessManager(connection, *manager, request, *throttle_);
     }
     return FrameOutcome::nothing;
 }
@@ -220,7 +234,7 @@ FrameOutcome ColorFrameSender::sendColourFrame(FrameSink& connection, const mode
 FrameOutcome ColorFrameSender::sendRawFrame(FrameSink& connection, const model::ProductModel& product,
                                             const ColorSendRequest& request) {
     if (!connection.isOpened()) return FrameOutcome::nothing;
-    if (!portThrottle(throttle_, connection.portName())) return FrameOutcome::refused;
+    if (!portThrottle(*throttle_, connection.portName())) return FrameOutcome::refused;
     std::optional<Bytes> frame;
     if (const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(&product)) {
         frame = rawWirelessManagerFrame(*manager, request);

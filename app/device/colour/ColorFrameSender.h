@@ -72,6 +72,12 @@ public:
     // paused only lights-off requests go out).
     void senderTick(bool isPause);
 
+    // The last pass before the ports close at the exit: as a paused tick (only
+    // lights-off requests go out), but past the port throttle. A frame refused
+    // by the throttle now would never be sent, and the lights would stay on.
+    // `clock` is the thread's.
+    void finalTick(const Clock& clock);
+
     // True when both carry the same side colours and sub-device colours; a
     // request without sides counts as equal to anything.
     static bool sameColors(const ColorSendRequest& a, const ColorSendRequest& b);
@@ -112,7 +118,7 @@ private:
     std::shared_ptr<model::ProductModel> findProductByIdentity(const std::string& identity) const;
 
     SenderLink& link_;
-    model::KeyedThrottle& throttle_;
+    model::KeyedThrottle* throttle_;  // the thread's; another only during finalTick
     FrameProcessorChain chain_;
     std::vector<std::string> targetIds_;
     std::map<std::string, ColorSendRequest, std::less<>> lastSent_;
