@@ -4,21 +4,20 @@
 #include <cstdio>
 #include <exception>
 
-#include "device/SerialLog.h"
+#include "model/ErrorLog.h"
 #include "serial/SerialLine.h"
 
 namespace luxa::device {
 
 DeviceLinkOptions DeviceLinkOptions::system() {
-    return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine,
-                             [](const std::string& text) { appendSerialLog(text); }};
+    return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine, {}, serialLogPath()};
 }
 
 SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions options)
     : scheduler_(scheduler),
       options_(std::move(options)),
       ports_(scheduler, options_.opener ? options_.opener : ComPort::Opener(serial::openSerialLine)),
-      manager_(scheduler, ports_, options_.appendLog),
+      manager_(scheduler, ports_, makeLogAppender()),
       delays_(scheduler) {
     if (!options_.listPorts) options_.listPorts = [] { return serial::listSerialPortNames(); };
     // The scan starts after one empty step, so the first one runs a second after
@@ -27,6 +26,12 @@ SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions opt
     delays_.after(kPollStartDelay, [this] {
         pollTimer_ = ScopedTimer(scheduler_, scheduler_.every(kPollPeriod, [this] { pollWirelessManagers(); }));
     });
+}
+
+DeviceLinkManager::LogAppender SerialPortService::makeLogAppender() {
+    if (options_.appendLog || options_.serialLogFile.empty()) return options_.appendLog;
+    serialLog_ = std::make_unique<BatchedSerialLog>(scheduler_, fileWriterSink(options_.serialLogFile));
+    return [log = serialLog_.get()](const std::string& text) { log->append(text); };
 }
 
 SerialPortService::~SerialPortService() {
@@ -38,9 +43,9 @@ void SerialPortService::autoFind() {
     model::ProductList found;
     try {
         found = findSerialPort();
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A listing error ends this scan; the next one starts afresh.
-        std::fprintf(stderr, "port scan failed: %s\n", e.what());
+        model::reportError(std::current_exception(), "port scan");
         return;
     }
     products_ = std::move(found);
@@ -104,10 +109,8 @@ bool SerialPortService::openAndIdentify(const std::string& name, int index) {
         manager_.sendIdentify(*connection);
         if (made) manager_.connections.push_back(connection);
         return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "probe of %s failed: %s\n", name.c_str(), e.what());
     } catch (...) {
-        std::fprintf(stderr, "probe of %s failed\n", name.c_str());
+        model::reportError(std::current_exception(), "probe of " + name);
     }
     if (made) connection->close();
     return false;

@@ -12,13 +12,16 @@
 // What the outside world gives it (port list, port opener, result log) comes in
 // DeviceLinkOptions, so tests run it on fake ports and a FakeScheduler.
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/ComPort.h"
 #include "device/DeviceFindStatus.h"
 #include "device/DeviceLinkManager.h"
+#include "device/SerialLog.h"
 #include "device/TimerGroup.h"
 #include "time/Scheduler.h"
 
@@ -29,6 +32,9 @@ struct DeviceLinkOptions {
     std::function<std::vector<std::string>()> listPorts;
     ComPort::Opener opener;
     DeviceLinkManager::LogAppender appendLog;
+    // When appendLog is empty and this is set: the result log file, written in
+    // batches by the file writer thread.
+    std::filesystem::path serialLogFile;
 
     // The real serial ports, the real port list and the result log in the user folder.
     static DeviceLinkOptions system();
@@ -65,6 +71,7 @@ public:
     void pollWirelessManagers();
 
 private:
+    DeviceLinkManager::LogAppender makeLogAppender();
     bool dropVanishedPorts(const std::vector<std::string>& names);
     bool keepKnownProduct(model::ProductList& scanList, const std::string& name);
     // False when the port could not be opened or probed.
@@ -73,6 +80,7 @@ private:
     Scheduler& scheduler_;
     DeviceLinkOptions options_;
     ComPortCache ports_;
+    std::unique_ptr<BatchedSerialLog> serialLog_;
     DeviceLinkManager manager_;
     ReportListener listener_;
     model::ProductList products_;

@@ -5,6 +5,7 @@
 
 #include "model/ConfigStores.h"
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -26,10 +27,8 @@ void PollingWorker::onTick() {
     if (isPause()) return;
     try {
         step();
-    } catch (const std::exception& e) {
-        model::debugPrint(threadName() + " -异常= " + e.what());
     } catch (...) {
-        model::debugPrint(threadName() + " -异常= unknown error");
+        model::reportError(std::current_exception(), threadName() + " tick");
     }
 }
 
