@@ -12,10 +12,10 @@
 //
 // An error that comes back every tick would fill the disk, so each thread logs
 // an error text once and then counts its repeats (RepeatedErrorCounter): the
-// count is written as an entry of its own, "<error> (repeated N times)", when
-// the repeats reach 10, 100, 1000 and so on, and when the run ends - the error
-// stays away for a minute (written just before it is logged again) or the
-// thread ends.
+// count is written as an entry of its own, "<error> (repeated N times)" (N: the
+// occurrences after the logged one), when N reaches 10, 100, 1000 and so on, and
+// when the run ends - the error stays away for a minute (the count is written
+// just before the error is logged again) or the thread ends.
 //
 // Entry format (UTF-8):
 //   2025-03-03 09:05:07  ---<error>----------\n<filtered stack> --- \n\n
