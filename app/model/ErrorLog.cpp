@@ -78,12 +78,17 @@ public:
     MonotonicTime now() const override { return std::chrono::steady_clock::now(); }
 };
 
+// Set when this thread's table is gone (plain bool: never destroyed itself), so
+// reports from later thread-exit clean-up go to the hook uncounted.
+thread_local bool threadCounterGone = false;
+
 // This thread's repeat table. When the thread ends, the counts not yet written
 // go to the log, so a run that lasted to the end is not lost.
 struct ThreadErrorCounter {
     SteadyClock clock;
     RepeatedErrorCounter counter{clock};
     ~ThreadErrorCounter() {
+        threadCounterGone = true;
         try {
             for (const auto& entry : counter.takeUnwrittenCounts()) reportError(ErrorReport{entry, captureStack(1)});
         } catch (...) {
@@ -97,13 +102,17 @@ RepeatedErrorCounter& threadErrorCounter() {
 }
 
 void reportCounted(const std::string& error, const std::string& stack) {
+    if (threadCounterGone) {
+        reportError(ErrorReport{error, stack});
+        return;
+    }
     for (auto& entry : threadErrorCounter().note(error)) reportError(ErrorReport{std::move(entry), stack});
 }
 
 }  // namespace
 
 void forgetRepeatedErrorsForTesting() {
-    threadErrorCounter().forget();
+    if (!threadCounterGone) threadErrorCounter().forget();
 }
 
 void reportError(std::string_view error) noexcept {
