@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "model/Enums.h"
+#include "model/ErrorLog.h"
 #include "model/ProductManager.h"
 
 namespace luxa::device {
@@ -134,8 +135,8 @@ void DeviceLinkManager::drainReplies(const std::weak_ptr<PortConnection>& weak) 
     }
     try {
         handleReplyFrame(connection, *item);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "reply on %s not applied: %s\n", connection->portName().c_str(), e.what());
+    } catch (...) {
+        model::reportError(std::current_exception(), "reply on " + connection->portName() + " not applied");
     }
 }
 

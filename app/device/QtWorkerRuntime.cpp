@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "model/ErrorLog.h"
 #include "time/QtScheduler.h"
 
 namespace luxa::device {
@@ -55,10 +56,8 @@ protected:
             try {
                 worker->runWorker(std::move(environment), std::move(ownPort_));
                 exec();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s: worker failed: %s\n", worker->threadName().c_str(), e.what());
             } catch (...) {
-                std::fprintf(stderr, "%s: worker failed\n", worker->threadName().c_str());
+                model::reportError(std::current_exception(), worker->threadName());
             }
             inbox_->deliver = nullptr;
             worker_.reset();  // the copy ends in its own thread, before its scheduler

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
+#include "diagnostics/LocalTime.h"
+#include "model/ErrorLog.h"
+#include "model/store/FileWriter.h"
 #include "paths/Paths.h"
 
 namespace luxa::device {
@@ -27,17 +31,24 @@ std::filesystem::path SerialLog::rotatedPath() const {
 
 bool SerialLog::append(const std::string& text, const std::tm& localTime) {
     try {
-        const std::string entry = formatSerialLogEntry(text, localTime);
+        return appendEntries(formatSerialLogEntry(text, localTime));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SerialLog::appendEntries(std::string_view entries) {
+    try {
         std::error_code ec;
         if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
         const std::uintmax_t size = std::filesystem::file_size(path_, ec);
-        if (!ec && size > 0 && size + entry.size() > maxBytes_) {
+        if (!ec && size > 0 && size + entries.size() > maxBytes_) {
             std::filesystem::rename(path_, rotatedPath(), ec);
             if (ec) std::filesystem::remove(path_, ec);  // never let the file grow past the bound
         }
         std::ofstream out(path_, std::ios::binary | std::ios::app);
         if (!out) return false;
-        out << entry;
+        out.write(entries.data(), static_cast<std::streamsize>(entries.size()));
         out.flush();
         return static_cast<bool>(out);
     } catch (...) {
@@ -45,25 +56,54 @@ bool SerialLog::append(const std::string& text, const std::tm& localTime) {
     }
 }
 
-bool SerialLog::append(const std::string& text) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return append(text, local);
-}
-
 std::filesystem::path serialLogPath() { return paths::userDir() / kSerialLogFileName; }
 
-bool appendSerialLog(const std::string& text) {
+BatchedSerialLog::BatchedSerialLog(Scheduler& scheduler, Sink sink) : scheduler_(scheduler), sink_(std::move(sink)) {}
+
+BatchedSerialLog::~BatchedSerialLog() {
     try {
-        return SerialLog(serialLogPath()).append(text);
+        flush();
     } catch (...) {
-        return false;
+        model::reportError(std::current_exception(), "serial log");
     }
+}
+
+void BatchedSerialLog::append(const std::string& text) {
+    append(text, diagnostics::localTimeNow());
+}
+
+void BatchedSerialLog::append(const std::string& text, const std::tm& localTime) {
+    pending_ += formatSerialLogEntry(text, localTime);
+    if (!flushTimer_.isActive()) {
+        flushTimer_ = ScopedTimer(scheduler_, scheduler_.after(kBatchPeriod, [this] { flush(); }));
+    }
+}
+
+void BatchedSerialLog::flush() {
+    flushTimer_.reset();
+    if (pending_.empty()) return;
+    std::string batch = std::move(pending_);
+    pending_.clear();
+    if (sink_) sink_(std::move(batch));
+}
+
+BatchedSerialLog::Sink fileWriterSink(std::filesystem::path path) {
+    // Only the writer thread touches the log and this flag.
+    struct State {
+        SerialLog log;
+        bool failureReported = false;
+    };
+    auto state = std::make_shared<State>(State{SerialLog(std::move(path))});
+    return [state](std::string entries) {
+        model::FileWriter::shared().post([state, entries = std::move(entries)] {
+            if (state->log.appendEntries(entries)) {
+                state->failureReported = false;
+            } else if (!state->failureReported) {
+                state->failureReported = true;
+                model::reportError("could not write the serial log " + state->log.path().string());
+            }
+        });
+    };
 }
 
 }  // namespace luxa::device

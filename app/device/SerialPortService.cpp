@@ -5,7 +5,7 @@
 #include <exception>
 #include <thread>
 
-#include "device/SerialLog.h"
+#include "model/ErrorLog.h"
 #include "serial/SerialLine.h"
 
 namespace luxa::device {
@@ -15,16 +15,15 @@ constexpr Millis kExitDrainIdle{1};
 }  // namespace
 
 DeviceLinkOptions DeviceLinkOptions::system() {
-    return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine,
-                             [](const std::string& text) { appendSerialLog(text); },
-                             [] { std::this_thread::sleep_for(kExitDrainIdle); }};
+    return DeviceLinkOptions{[] { return serial::listSerialPortNames(); }, serial::openSerialLine, {},
+                             [] { std::this_thread::sleep_for(kExitDrainIdle); }, serialLogPath()};
 }
 
 SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions options)
     : scheduler_(scheduler),
       options_(std::move(options)),
       ports_(scheduler, options_.opener ? options_.opener : ComPort::Opener(serial::openSerialLine)),
-      manager_(scheduler, ports_, options_.appendLog),
+      manager_(scheduler, ports_, makeLogAppender()),
       delays_(scheduler) {
     if (!options_.listPorts) options_.listPorts = [] { return serial::listSerialPortNames(); };
     // The scan starts after one empty step, so the first one runs a second after
@@ -33,6 +32,12 @@ SerialPortService::SerialPortService(Scheduler& scheduler, DeviceLinkOptions opt
     delays_.after(kPollStartDelay, [this] {
         pollTimer_ = ScopedTimer(scheduler_, scheduler_.every(kPollPeriod, [this] { pollWirelessManagers(); }));
     });
+}
+
+DeviceLinkManager::LogAppender SerialPortService::makeLogAppender() {
+    if (options_.appendLog || options_.serialLogFile.empty()) return options_.appendLog;
+    serialLog_ = std::make_unique<BatchedSerialLog>(scheduler_, fileWriterSink(options_.serialLogFile));
+    return [log = serialLog_.get()](const std::string& text) { log->append(text); };
 }
 
 SerialPortService::~SerialPortService() {
@@ -48,9 +53,9 @@ void SerialPortService::autoFind() {
     model::ProductList found;
     try {
         found = findSerialPort();
-    } catch (const std::exception& e) {
+    } catch (...) {
         // A listing error ends this scan; the next one starts afresh.
-        std::fprintf(stderr, "port scan failed: %s\n", e.what());
+        model::reportError(std::current_exception(), "port scan");
         return;
     }
     products_ = std::move(found);
@@ -99,10 +104,8 @@ bool SerialPortService::openAndIdentify(const std::string& name, int index) {
         manager_.sendIdentify(*connection);
         if (made) manager_.addConnection(connection);
         return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "probe of %s failed: %s\n", name.c_str(), e.what());
     } catch (...) {
-        std::fprintf(stderr, "probe of %s failed\n", name.c_str());
+        model::reportError(std::current_exception(), "probe of " + name);
     }
     if (made) connection->close();
     return false;

@@ -12,7 +12,9 @@
 // What the outside world gives it (port list, port opener, result log) comes in
 // DeviceLinkOptions, so tests run it on fake ports and a FakeScheduler.
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "device/DeviceFindStatus.h"
 #include "device/DeviceLinkManager.h"
 #include "device/ExitDrain.h"
+#include "device/SerialLog.h"
 #include "device/TimerGroup.h"
 #include "time/Scheduler.h"
 
@@ -33,6 +36,9 @@ struct DeviceLinkOptions {
     // Waits a moment while a port is still busy with a frame at the exit; unset:
     // a busy port is not waited for.
     std::function<void()> idle;
+    // When appendLog is empty and this is set: the result log file, written in
+    // batches by the file writer thread.
+    std::filesystem::path serialLogFile;
 
     // The real serial ports, the real port list and the result log in the user folder.
     static DeviceLinkOptions system();
@@ -73,6 +79,7 @@ public:
     void pollWirelessManagers();
 
 private:
+    DeviceLinkManager::LogAppender makeLogAppender();
     bool keepKnownProduct(model::ProductList& scanList, const std::string& name);
     // False when the port could not be opened or probed.
     bool openAndIdentify(const std::string& name, int index);
@@ -80,6 +87,7 @@ private:
     Scheduler& scheduler_;
     DeviceLinkOptions options_;
     ComPortCache ports_;
+    std::unique_ptr<BatchedSerialLog> serialLog_;
     DeviceLinkManager manager_;
     ReportListener listener_;
     model::ProductList products_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "model/ErrorLog.h"
+
 namespace luxa::device {
 
 WorkerRegistry::WorkerRegistry(Scheduler& mainScheduler, WorkerRuntime& runtime)
@@ -50,10 +52,8 @@ void WorkerRegistry::onWorkerMessage(Handle& handle, const WorkerMessage& messag
     for (const auto& [name, listener] : listeners) {
         try {
             listener(message.payload);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "listener %s failed: %s\n", name.c_str(), e.what());
         } catch (...) {
-            std::fprintf(stderr, "listener %s failed\n", name.c_str());
+            model::reportError(std::current_exception(), "listener " + name);
         }
     }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "model/ErrorLog.h"
+
 namespace luxa::device {
 namespace {
 
@@ -53,6 +55,8 @@ bool WorkerThread::markSpawned(MessagePort mainPort) {
 
 void WorkerThread::runWorker(WorkerEnvironment environment, MessagePort ownPort) {
     environment_ = std::move(environment);
+    // A timer of this worker that throws is reported like every other error.
+    if (environment_.scheduler != nullptr) model::reportErrorsOf(*environment_.scheduler, threadName_);
     mainPort_.send(WorkerMessage::raw(std::move(ownPort)));
     startTask();
 }
@@ -72,10 +76,8 @@ void WorkerThread::handleMessage(const WorkerMessage& message) {
         const Handler handler = handlers_[i].second;  // a handler may add or replace handlers
         try {
             handler(*this, message);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s: handler %s failed: %s\n", threadName_.c_str(), handlers_[i].first.c_str(), e.what());
         } catch (...) {
-            std::fprintf(stderr, "%s: handler %s failed\n", threadName_.c_str(), handlers_[i].first.c_str());
+            model::reportError(std::current_exception(), threadName_ + ": handler " + handlers_[i].first);
         }
     }
 }
@@ -92,7 +94,7 @@ void WorkerThread::killSelf() {
     try {
         onStop();
     } catch (...) {
-        std::fprintf(stderr, "%s: stopping failed\n", threadName_.c_str());
+        model::reportError(std::current_exception(), threadName_ + ": stopping");
     }
     if (environment_.scheduler != nullptr) environment_.scheduler->cancel(taskTimer_);
     taskTimer_ = kNoTimer;

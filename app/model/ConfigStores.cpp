@@ -1,5 +1,7 @@
 #include "model/ConfigStores.h"
 
+#include <type_traits>
+
 #include "model/store/FileWriter.h"
 #include "paths/Paths.h"
 
@@ -37,9 +39,24 @@ ConfigStores& ConfigStores::resetForThisThread(ConfigFolders folders) {
     return *stores;
 }
 
+template <class Store>
+Store& ConfigStores::userCopyOf(std::unique_ptr<Store>& slot, const char* shippedName, const char* copyName) {
+    if (!slot) {
+        const auto shipped = assetFile(shippedName);
+        const auto copy = userFile(copyName);
+        seedUserCopy(shipped, copy);
+        if constexpr (std::is_constructible_v<Store, std::filesystem::path, Mode>) {
+            slot = std::make_unique<Store>(copy, Mode::LoadOnly);
+        } else {
+            slot = std::make_unique<Store>(copy);
+        }
+        slot->startFromShippedIfUnusable(shipped);
+    }
+    return *slot;
+}
+
 PreferencesStore& ConfigStores::preferencesStore() {
-    if (!preferencesStore_) preferencesStore_ = std::make_unique<PreferencesStore>(assetFile("config.json"));
-    return *preferencesStore_;
+    return userCopyOf(preferencesStore_, "config.json", "config.json");
 }
 
 PreferencesService& ConfigStores::preferences() {
@@ -52,7 +69,7 @@ ColorPresetStore& ConfigStores::userColorPresetStore() {
 }
 
 ColorPresetStore& ConfigStores::defaultColorPresetStore() {
-    return lazy(defaultColorPresets_, assetFile("colorConfig.json"), Mode::LoadOnly);
+    return userCopyOf(defaultColorPresets_, "colorConfig.json", kBuiltInColorCopyName);
 }
 
 SubdeviceConfigStore& ConfigStores::subdeviceConfigStore() {

@@ -18,10 +18,16 @@
 
 namespace luxa::model {
 
+// The user copy of the built-in colorConfig.json (the AutoSave preset is its
+// first entry); the user's own presets stay in colorConfig.json beside it.
+inline constexpr const char* kBuiltInColorCopyName = "builtInColorConfig.json";
+
 struct ConfigFolders {
-    // The user's files: the current directory plus "user".
+    // The user's files: the current directory plus "user". Also holds the copies
+    // of the two shipped files the program changes (config.json and the built-in
+    // colours, kBuiltInColorCopyName), made from the shipped ones when missing.
     std::filesystem::path userFolder;
-    // config.json and the built-in files: data/assets/config beside the program.
+    // The shipped files (data/assets/config beside the program), only read.
     std::filesystem::path assetConfigFolder;
 
     // The folders of the running program (platform paths).
@@ -42,10 +48,10 @@ public:
 
     const ConfigFolders& folders() const { return folders_; }
 
-    PreferencesStore& preferencesStore();
+    PreferencesStore& preferencesStore();         // user copy of config.json
     PreferencesService& preferences();
     ColorPresetStore& userColorPresetStore();     // user colorConfig.json
-    ColorPresetStore& defaultColorPresetStore();  // built-in colorConfig.json
+    ColorPresetStore& defaultColorPresetStore();  // user copy of the built-in colorConfig.json
     SubdeviceConfigStore& subdeviceConfigStore();
     GameKeyConfigStore& userGameKeyConfigStore();
     GameKeyConfigStore& defaultGameKeyConfigStore();
@@ -67,6 +73,10 @@ public:
 private:
     std::filesystem::path userFile(const char* name) const { return folders_.userFolder / name; }
     std::filesystem::path assetFile(const char* name) const { return folders_.assetConfigFolder / name; }
+    // Seeds the user copy `copyName` of the shipped `shippedName`, opens it and
+    // falls back to the shipped content when the copy is unusable.
+    template <class Store>
+    Store& userCopyOf(std::unique_ptr<Store>& slot, const char* shippedName, const char* copyName);
 
     ConfigFolders folders_;
     std::unique_ptr<PreferencesStore> preferencesStore_;

@@ -1,8 +1,6 @@
 #include "model/ErrorLog.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +8,8 @@
 #include <mutex>
 #include <sstream>
 #include <system_error>
+
+#include "diagnostics/LocalTime.h"
 
 namespace luxa::model {
 namespace {
@@ -32,20 +32,6 @@ std::mutex& appendMutex() {
     return *mutex;
 }
 
-// "module(mangled+0x12) [0x...]" -> "module(demangled+0x12) [0x...]".
-std::string demangleFrame(const char* frame) {
-    std::string text(frame);
-    const auto open = text.find('(');
-    const auto plus = text.find('+', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return text;
-    const std::string mangled = text.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
-    if (status != 0 || !demangled) return text;
-    return text.substr(0, open + 1) + demangled.get() + text.substr(plus);
-}
-
 bool isToolkitFrame(std::string_view line) {
     // The UI toolkit's own libraries; their frames tell nothing about our error.
     return line.find("libQt6") != std::string_view::npos || line.find("libQt5") != std::string_view::npos;
@@ -56,21 +42,6 @@ std::string twoDigits(int n) {
 }
 
 }  // namespace
-
-std::string captureStack(int skipFrames) {
-    constexpr int kMaxFrames = 64;
-    void* frames[kMaxFrames];
-    const int count = ::backtrace(frames, kMaxFrames);
-    if (count <= 0) return {};
-    std::unique_ptr<char*, void (*)(void*)> symbols(::backtrace_symbols(frames, count), std::free);
-    if (!symbols) return {};
-    std::string stack;
-    const int first = 1 + (skipFrames > 0 ? skipFrames : 0);  // frame 0 is this function
-    for (int i = first; i < count; ++i) {
-        stack += "#" + std::to_string(i - first) + " " + demangleFrame(symbols.get()[i]) + "\n";
-    }
-    return stack;
-}
 
 ErrorHook setErrorHook(ErrorHook hook) {
     std::lock_guard lock(hookMutex());
@@ -100,12 +71,132 @@ void reportError(const ErrorReport& report) noexcept {
     }
 }
 
+namespace {
+
+class SteadyClock final : public Clock {
+public:
+    MonotonicTime now() const override { return std::chrono::steady_clock::now(); }
+};
+
+// Set when this thread's table is gone (plain bool: never destroyed itself), so
+// reports from later thread-exit clean-up go to the hook uncounted.
+thread_local bool threadCounterGone = false;
+
+// This thread's repeat table. When the thread ends, the counts not yet written
+// go to the log, so a run that lasted to the end is not lost.
+struct ThreadErrorCounter {
+    SteadyClock clock;
+    RepeatedErrorCounter counter{clock};
+    ~ThreadErrorCounter() {
+        threadCounterGone = true;
+        try {
+            for (const auto& entry : counter.takeUnwrittenCounts()) reportError(ErrorReport{entry, captureStack(1)});
+        } catch (...) {
+        }
+    }
+};
+
+RepeatedErrorCounter& threadErrorCounter() {
+    thread_local ThreadErrorCounter holder;
+    return holder.counter;
+}
+
+void reportCounted(const std::string& error, const std::string& stack) {
+    if (threadCounterGone) {
+        reportError(ErrorReport{error, stack});
+        return;
+    }
+    for (auto& entry : threadErrorCounter().note(error)) reportError(ErrorReport{std::move(entry), stack});
+}
+
+}  // namespace
+
+void forgetRepeatedErrorsForTesting() {
+    if (!threadCounterGone) threadErrorCounter().forget();
+}
+
 void reportError(std::string_view error) noexcept {
     try {
-        reportError(ErrorReport{std::string(error), captureStack(1)});
+        reportCounted(std::string(error), captureStack(1));
     } catch (...) {
         std::fprintf(stderr, "error: %.*s\n", static_cast<int>(error.size()), error.data());
     }
+}
+
+void reportError(const std::exception_ptr& error, std::string_view where) noexcept {
+    try {
+        std::string text = describeException(error);
+        if (!where.empty()) text = std::string(where) + ": " + text;
+        // C++ exceptions carry no stack: the one of the place that caught it is
+        // the closest there is.
+        reportCounted(text, captureStack(1));
+    } catch (...) {
+        std::fprintf(stderr, "error: an error could not be described\n");
+    }
+}
+
+void reportErrorsOf(Scheduler& scheduler, std::string where) {
+    scheduler.setErrorHandler([where = std::move(where)](std::exception_ptr error) { reportError(error, where); });
+}
+
+bool runReportingErrors(const std::function<void()>& step, std::string_view where) noexcept {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        reportError(std::current_exception(), where);
+        return false;
+    }
+}
+
+std::string RepeatedErrorCounter::countEntry(const std::string& error, std::uint64_t repeats) {
+    return error + " (repeated " + std::to_string(repeats) + (repeats == 1 ? " time)" : " times)");
+}
+
+std::vector<std::string> RepeatedErrorCounter::note(const std::string& error) {
+    std::vector<std::string> entries;
+    const MonotonicTime now = clock_.now();
+    auto found = runs_.find(error);
+    if (found != runs_.end() && now - found->second.lastSeen < kQuietPeriod) {
+        Run& run = found->second;
+        run.lastSeen = now;
+        ++run.repeats;
+        run.countWritten = false;
+        if (run.repeats == run.nextCheckpoint) {
+            entries.push_back(countEntry(error, run.repeats));
+            run.countWritten = true;
+            if (run.nextCheckpoint <= UINT64_MAX / 10) run.nextCheckpoint *= 10;
+        }
+        return entries;
+    }
+    if (found != runs_.end()) {
+        // The earlier run ended a while ago: its count first, then a new run.
+        if (!found->second.countWritten) entries.push_back(countEntry(error, found->second.repeats));
+        runs_.erase(found);
+    } else if (runs_.size() >= kMaxErrors) {
+        dropOldest(entries);
+    }
+    runs_.emplace(error, Run{now});
+    entries.push_back(error);
+    return entries;
+}
+
+void RepeatedErrorCounter::dropOldest(std::vector<std::string>& entries) {
+    const auto oldest = std::min_element(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastSeen < b.second.lastSeen;
+    });
+    if (oldest == runs_.end()) return;
+    if (!oldest->second.countWritten) entries.push_back(countEntry(oldest->first, oldest->second.repeats));
+    runs_.erase(oldest);
+}
+
+std::vector<std::string> RepeatedErrorCounter::takeUnwrittenCounts() {
+    std::vector<std::string> entries;
+    for (auto& [error, run] : runs_) {
+        if (!run.countWritten) entries.push_back(countEntry(error, run.repeats));
+        run.countWritten = true;
+    }
+    return entries;
 }
 
 std::string filterErrorStack(std::string_view stack) {
@@ -149,10 +240,7 @@ std::filesystem::path ErrorLog::errorLogPath() const {
 void ErrorLog::appendErrorLogEntry(const ErrorReport& report) const {
     if (report.stack.empty()) return;
     try {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        ::localtime_r(&now, &local);
-        const std::string entry = formatErrorLogEntry(report, local);
+        const std::string entry = formatErrorLogEntry(report, diagnostics::localTimeNow());
 
         std::lock_guard lock(appendMutex());
         std::ofstream out(errorLogPath(), std::ios::binary | std::ios::app);

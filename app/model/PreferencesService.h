@@ -17,8 +17,9 @@
 
 namespace luxa::model {
 
-// The store of config.json in the asset configuration folder; loaded, never
-// created: a missing file gives defaults, and the first setter writes it.
+// The store of config.json: the user folder's copy of the shipped file (see
+// ConfigStores); with neither file every getter gives its default, and the
+// first setter writes the copy.
 class PreferencesStore : public JsonFileStore {
 public:
     explicit PreferencesStore(std::filesystem::path path) : JsonFileStore(std::move(path), Mode::LoadOnly) {}

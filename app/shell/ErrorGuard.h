@@ -5,7 +5,8 @@
 // land in "error_log.txt" in the user folder; reportSchedulerErrors routes the
 // errors of the main thread's timer callbacks there too. runReportingErrors runs
 // a step (the start sequence, an exit step) and reports anything it throws, with
-// the stack of the place it was caught, instead of letting it escape.
+// the stack of the place it was caught, instead of letting it escape. All three
+// go through the model's one reporting path (reportError), as the workers do.
 
 #include <exception>
 #include <functional>

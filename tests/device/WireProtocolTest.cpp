@@ -6,6 +6,7 @@
 #include "TempDir.h"
 #include "device/FrameAssembler.h"
 #include "device/SerialLog.h"
+#include "device/SerialPortService.h"
 #include "device/WireProtocol.h"
 
 namespace luxa::device {
@@ -341,8 +342,7 @@ TEST(SerialLog, LivesInTheUserFolder) {
     test::TempDir dir;
     test::ScopedCurrentDir cwd(dir.path());
     EXPECT_EQ(serialLogPath(), std::filesystem::current_path() / "user" / "serial_port_error_log.txt");
-    EXPECT_TRUE(appendSerialLog("F--Result=1 --pageCode==0"));
-    EXPECT_TRUE(std::filesystem::exists(serialLogPath()));
+    EXPECT_EQ(DeviceLinkOptions::system().serialLogFile, serialLogPath());
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "FakeScheduler.h"
+#include "TempDir.h"
 #include "WaitForEvents.h"
 #include "device/QtWorkerRuntime.h"
 #include "device/WorkerRegistry.h"
+#include "model/ErrorLog.h"
 #include "time/QtScheduler.h"
 
 namespace luxa::device {
@@ -295,6 +298,50 @@ TEST_F(RegistryFixture, UnknownNamesAndThrowingListenersDoNoHarm) {
     registry.resumeWorker("ProbeWorker");
     clock.advance(600ms);
     EXPECT_EQ(heard, std::vector<std::string>{"600:resume"});  // the first listener still heard it
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A worker whose periodic task fails on every tick.
+class FailingTickWorker final : public WorkerThread {
+public:
+    FailingTickWorker() : WorkerThread("FailingTickWorker") { setIntervalMs(100); }
+    std::unique_ptr<WorkerThread> clone() const override { return std::make_unique<FailingTickWorker>(*this); }
+
+protected:
+    void onTick() override {
+        if (!isPause()) throw std::runtime_error("no audio device");
+    }
+};
+
+TEST_F(RegistryFixture, ErrorsOfWorkerHandlersTimersAndListenersReachTheErrorLog) {
+    test::TempDir logDir;
+    model::installErrorLogHook(logDir.path());
+    // On a thread of its own: each thread counts its repeated errors afresh.
+    std::thread([&] {
+    registerProbe();
+    registry.registerWorker(std::make_unique<FailingTickWorker>());
+    registry.addWorkerListener("ProbeWorker", "Broken", [](const WorkerPayload&) { throw std::runtime_error("bad listener"); });
+    clock.advance(0ms);
+    registry.resumeWorker("ProbeWorker");
+    registry.resumeWorker("FailingTickWorker");
+    clock.advance(600ms);
+    registry.postToWorker("ProbeWorker", std::string("throw"));
+    clock.advance(1100ms);  // eleven failed ticks
+    }).join();
+    model::setErrorHook({});
+
+    const std::string log = luxa::test::readFile(logDir / "error_log.txt");
+    EXPECT_NE(log.find("---ProbeWorker: handler mainSend: bad payload----------\n#"), std::string::npos) << log;
+    EXPECT_NE(log.find("---listener Broken: bad listener----------"), std::string::npos) << log;
+    // The tick fails ten times: logged once, then counted.
+    EXPECT_EQ(countOf(log, "---FailingTickWorker: no audio device----------"), 1u) << log;
+    EXPECT_NE(log.find("---FailingTickWorker: no audio device (repeated 10 times)----------"), std::string::npos) << log;
+    EXPECT_EQ(heard, std::vector<std::string>{"600:resume"}) << "the worker kept running";
 }
 
 // ---- real threads -----------------------------------------------------------------

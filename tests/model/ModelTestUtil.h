@@ -25,10 +25,12 @@ inline std::string readText(const std::filesystem::path& path) {
 }
 
 // Collects every error report while it lives (reports may come from the writer
-// thread), and restores the previous hook afterwards.
+// thread), and restores the previous hook afterwards. Errors this thread
+// reported before are forgotten, so each test sees its own first reports.
 class CapturedErrors {
 public:
     CapturedErrors() {
+        forgetRepeatedErrorsForTesting();
         previous_ = setErrorHook([this](const ErrorReport& report) {
             std::lock_guard lock(mutex_);
             reports_.push_back(report);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "FakeScheduler.h"
@@ -94,6 +95,83 @@ TEST(ErrorLogTest, ReportsFromAnyThreadReachTheLogWholeWithACapturedStack) {
     }
     EXPECT_EQ(entries, 80u);
     EXPECT_NE(text.find("---failure 3-19----------\n#0 "), std::string::npos) << "each entry has its stack";
+}
+
+// ---- repeated errors -----------------------------------------------------------------
+
+TEST(RepeatedErrorsTest, AnErrorIsLoggedOnceThenCountedAtPowersOfTenAndWhenItsRunEnds) {
+    luxa::test::FakeScheduler clock;
+    RepeatedErrorCounter counter(clock);
+    using Entries = std::vector<std::string>;
+    struct Step {
+        Millis after;  // since the previous step
+        const char* error;
+        Entries written;
+    };
+    const Step steps[] = {
+        {0ms, "tick failed", {"tick failed"}},  // the first time: the error itself
+        {60ms, "tick failed", {}},              // repeats are only counted
+        {0ms, "other", {"other"}},              // errors are counted apart
+    };
+    for (const auto& step : steps) {
+        clock.advance(step.after);
+        EXPECT_EQ(counter.note(step.error), step.written) << step.error;
+    }
+    for (int repeat = 2; repeat <= 9; ++repeat) EXPECT_EQ(counter.note("tick failed"), Entries{}) << repeat;
+    EXPECT_EQ(counter.note("tick failed"), Entries{"tick failed (repeated 10 times)"});
+    for (int repeat = 11; repeat <= 99; ++repeat) {
+        clock.advance(60ms);
+        ASSERT_EQ(counter.note("tick failed"), Entries{}) << repeat;
+    }
+    EXPECT_EQ(counter.note("tick failed"), Entries{"tick failed (repeated 100 times)"});
+    EXPECT_EQ(counter.note("tick failed"), Entries{});
+
+    // A quiet minute ends the run: its count, then the error afresh.
+    clock.advance(RepeatedErrorCounter::kQuietPeriod);
+    EXPECT_EQ(counter.note("tick failed"), (Entries{"tick failed (repeated 101 times)", "tick failed"}));
+    clock.advance(RepeatedErrorCounter::kQuietPeriod);
+    EXPECT_EQ(counter.note("tick failed"), Entries{"tick failed"}) << "no count when nothing repeated";
+
+    // What is still unwritten when the thread ends.
+    counter.note("tick failed");
+    counter.note("tick failed");
+    EXPECT_EQ(counter.takeUnwrittenCounts(), Entries{"tick failed (repeated 2 times)"});
+    EXPECT_EQ(counter.takeUnwrittenCounts(), Entries{});
+}
+
+TEST(RepeatedErrorsTest, TheTableIsBoundedAndTheDroppedErrorKeepsItsCount) {
+    luxa::test::FakeScheduler clock;
+    RepeatedErrorCounter counter(clock);
+    counter.note("first");
+    counter.note("first");
+    for (std::size_t i = 1; i < RepeatedErrorCounter::kMaxErrors; ++i) {
+        clock.advance(1ms);
+        counter.note("error " + std::to_string(i));
+    }
+    EXPECT_EQ(counter.note("one too many"), (std::vector<std::string>{"first (repeated 1 time)", "one too many"}));
+    EXPECT_EQ(counter.note("first"), std::vector<std::string>{"first"}) << "dropped, so new again";
+}
+
+TEST(RepeatedErrorsTest, AThreadLogsARepeatingErrorOnceAndItsCountWhenItEnds) {
+    luxa::test::TempDir dir;
+    installErrorLogHook(dir.path());
+    std::thread([] {
+        for (int i = 0; i < 25; ++i) reportError("capture failed");
+        reportError(std::make_exception_ptr(std::runtime_error("no screen")), "ScreenThemeColorThread capture tick");
+    }).join();
+    setErrorHook({});
+
+    const auto text = readText(dir / "error_log.txt");
+    auto count = [&text](const std::string& part) {
+        std::size_t n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("---capture failed----------\n#0 "), 1u) << text;
+    EXPECT_EQ(count("---capture failed (repeated 10 times)----------\n#0 "), 1u) << text;
+    EXPECT_EQ(count("---capture failed (repeated 24 times)----------\n#0 "), 1u) << "written when the thread ended";
+    EXPECT_EQ(count("---ScreenThemeColorThread capture tick: no screen----------\n#0 "), 1u) << text;
+    EXPECT_EQ(count(" --- \n\n"), 4u) << text;
 }
 
 }  // namespace

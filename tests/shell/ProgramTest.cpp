@@ -64,6 +64,10 @@ TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {
                            {"LUXA_EXTRA_SERIAL_PORTS", bar.portPath()}};
     options.workingDir = work.path();
     options.stderrFile = work / "err";
+    // The program never writes into its own folder: it keeps copies in the user folder.
+    const auto shipped = std::filesystem::path(LUXA_EXECUTABLE).parent_path() / "data" / "assets" / "config";
+    const std::string shippedPreferences = readFile(shipped / "config.json");
+    const std::string shippedColours = readFile(shipped / "colorConfig.json");
     ChildProcess luxa(LUXA_EXECUTABLE, options);
 
     X11Windows windows(display.name());
@@ -81,6 +85,10 @@ TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {
     EXPECT_EQ(err.find("did not end"), std::string::npos) << err;
     EXPECT_EQ(err.find("QThread"), std::string::npos) << err;
     EXPECT_EQ(readFile(work / "user" / "error_log.txt"), "") << "the start reported no error";
+    EXPECT_EQ(readFile(shipped / "config.json"), shippedPreferences);
+    EXPECT_EQ(readFile(shipped / "colorConfig.json"), shippedColours);
+    EXPECT_FALSE(readFile(work / "user" / "config.json").empty());
+    EXPECT_EQ(readFile(work / "user" / "builtInColorConfig.json"), shippedColours);
 }
 
 // ---- the exit with the lights off --------------------------------------------

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -129,10 +130,8 @@ template <typename Body>
 void BaseEffect::guarded(const char* what, Body body) noexcept {
     try {
         body();
-    } catch (const std::exception& e) {
-        model::debugPrint(std::string(what) + " skipped a frame: " + e.what());
     } catch (...) {
-        model::debugPrint(std::string(what) + " skipped a frame");
+        model::reportError(std::current_exception(), std::string(what) + " skipped a frame");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/sampling/CaptureLayouts.h"
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -74,14 +75,16 @@ std::vector<model::RgbColor> ScreenColorSampler::captureAreaColors(const std::ve
             for (std::int32_t i = 0; i + 2 < count; i += 3) colors.push_back({result[i], result[i + 1], result[i + 2]});
         }
         lib.freeInt32(buffer);
-    } catch (const std::exception& e) {
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         if (buffer != nullptr) {
             try {
                 binding_.library().freeInt32(buffer);
             } catch (...) {
+                model::reportError(std::current_exception(), "freeing the capture buffer");
             }
         }
-        model::debugPrint(std::string("screen capture failed: ") + e.what());
+        model::reportError(error, "screen capture");
     }
     return colors;
 }
@@ -89,8 +92,8 @@ std::vector<model::RgbColor> ScreenColorSampler::captureAreaColors(const std::ve
 void ScreenColorSampler::releaseCapture() {
     try {
         binding_.releaseCapture();
-    } catch (const std::exception& e) {
-        model::debugPrint(std::string("releasing the screen capture failed: ") + e.what());
+    } catch (...) {
+        model::reportError(std::current_exception(), "releasing the screen capture");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/sampling/CaptureLayouts.h"
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -58,9 +59,9 @@ bool ScreenThemeColorOutPut::initScreenWH() {
         size_ = binding_.readScreenSize();
         params_ = computeCaptureParams(size_.width, size_.height);
         return true;
-    } catch (const std::exception& e) {
-        model::debugPrint(std::string("screen size unknown, keeping ") + std::to_string(size_.width) + " x " +
-                          std::to_string(size_.height) + ": " + e.what());
+    } catch (...) {
+        model::reportError(std::current_exception(), "screen size unknown, keeping " + std::to_string(size_.width) +
+                                                         " x " + std::to_string(size_.height));
         return false;
     }
 }

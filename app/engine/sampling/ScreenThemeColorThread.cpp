@@ -6,6 +6,7 @@
 
 #include "engine/sampling/ScreenColorMessage.h"
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -57,8 +58,8 @@ void ScreenThemeColorThread::captureTick() {
         // A new screen size brings a new period; the next tick comes one new
         // period from now.
         if (sampler.delayMilliseconds() != periodMs_) startTimer(sampler.delayMilliseconds());
-    } catch (const std::exception& e) {
-        model::debugPrint(std::string(device::kScreenWorkerName) + " capture tick failed: " + e.what());
+    } catch (...) {
+        model::reportError(std::current_exception(), std::string(device::kScreenWorkerName) + " capture tick");
     }
 }
 

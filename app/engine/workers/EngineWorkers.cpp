@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 
 namespace luxa::engine {
 
@@ -25,10 +26,8 @@ void PollingWorker::onTick() {
     if (isPause()) return;
     try {
         step();
-    } catch (const std::exception& e) {
-        model::debugPrint(threadName() + " -异常= " + e.what());
     } catch (...) {
-        model::debugPrint(threadName() + " -异常= unknown error");
+        model::reportError(std::current_exception(), threadName() + " tick");
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/ErrorLog.h"
+
 namespace luxa::model {
 namespace {
 
@@ -113,8 +115,8 @@ const TranslationTable& TranslationTable::instance() {
                 }
                 if (map) ordered.add(std::string(tag), std::move(map));
             }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "LUXA: the translations could not be loaded: %s\n", e.what());
+        } catch (...) {
+            reportError(std::current_exception(), "the translations could not be loaded");
             ordered = TranslationTable();
         }
         return ordered;

@@ -1,6 +1,7 @@
 #pragma once
-// colorConfig.json: the user's presets (user folder) and the built-in file (asset
-// configuration folder) whose first entry is the automatically saved "AutoSave".
+// colorConfig.json: the user's presets (user folder) and the built-in presets,
+// whose first entry is the automatically saved "AutoSave" (used through their
+// copy in the user folder, see ConfigStores).
 
 #include <optional>
 

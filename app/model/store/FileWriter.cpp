@@ -81,38 +81,61 @@ FileWriter::~FileWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
+void FileWriter::startThreadLocked() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
 void FileWriter::write(const std::filesystem::path& path, std::string content) {
     {
         std::lock_guard lock(mutex_);
         pending_[path] = std::move(content);
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        startThreadLocked();
+    }
+    wake_.notify_one();
+}
+
+void FileWriter::post(std::function<void()> job) {
+    if (!job) return;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        startThreadLocked();
     }
     wake_.notify_one();
 }
 
 void FileWriter::flush() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    idle_.wait(lock, [this] { return idleLocked(); });
 }
 
 void FileWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
-        if (pending_.empty()) break;  // stopping, and everything is written
-        auto node = pending_.extract(pending_.begin());
+        wake_.wait(lock, [this] { return stopping_ || !pending_.empty() || !jobs_.empty(); });
+        if (pending_.empty() && jobs_.empty()) break;  // stopping, and everything is done
         busy_ = true;
-        lock.unlock();
-        try {
-            writeFileAtomically(node.key(), node.mapped());
-        } catch (const std::exception& e) {
-            reportError(e.what());
-        } catch (...) {
-            reportError("could not write " + node.key().string());
+        if (!pending_.empty()) {
+            auto node = pending_.extract(pending_.begin());
+            lock.unlock();
+            try {
+                writeFileAtomically(node.key(), node.mapped());
+            } catch (...) {
+                reportError(std::current_exception(), "");
+            }
+        } else {
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            try {
+                job();
+            } catch (...) {
+                reportError(std::current_exception(), "file writer job");
+            }
         }
         lock.lock();
         busy_ = false;
-        if (pending_.empty()) idle_.notify_all();
+        if (idleLocked()) idle_.notify_all();
     }
     idle_.notify_all();
 }

@@ -9,10 +9,13 @@
 // process: writes of one file happen one after the other, and a write that is
 // still waiting is replaced by a newer one, so the file always ends with the
 // newest content and two writes never mix. A failed write goes to the error
-// log (reportError); it is never silent.
+// log (reportError); it is never silent. Other disk work that must stay off a
+// busy thread (appending a log batch) is posted to the same thread as a job.
 
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -46,16 +49,22 @@ public:
 
     // Queues `content` for `path`, replacing any write of that path still waiting.
     void write(const std::filesystem::path& path, std::string content);
-    // Waits until every write queued so far (for any file) is done.
+    // Runs `job` on the writer thread, after the jobs posted before it. A job
+    // that throws is reported.
+    void post(std::function<void()> job);
+    // Waits until every write and job queued so far is done.
     void flush();
 
 private:
     void run();
+    void startThreadLocked();
+    bool idleLocked() const { return pending_.empty() && jobs_.empty() && !busy_; }
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::map<std::filesystem::path, std::string> pending_;
+    std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -107,6 +107,16 @@ void writeJsonFile(const std::filesystem::path& path, const Json& map) {
     writeFileAtomically(path, encodeJson(map));
 }
 
+void seedUserCopy(const std::filesystem::path& shipped, const std::filesystem::path& userCopy) {
+    std::error_code ec;
+    if (std::filesystem::exists(userCopy, ec) || !std::filesystem::exists(shipped, ec)) return;
+    try {
+        writeFileAtomically(userCopy, readTextIfExists(shipped));
+    } catch (...) {
+        reportError(std::current_exception(), "could not copy " + shipped.string() + " to " + userCopy.string());
+    }
+}
+
 JsonFileStore::JsonFileStore(std::filesystem::path path, Mode mode) : path_(std::move(path)) {
     if (mode == Mode::CreateIfMissing) ensureFile(path_);
     load();
@@ -123,6 +133,16 @@ const Json& JsonFileStore::load() {
         reportError("could not load " + path_.string() + ": " + e.what());
     }
     return json_;
+}
+
+void JsonFileStore::startFromShippedIfUnusable(const std::filesystem::path& shipped) {
+    std::error_code ec;
+    if (!loadFailed_ && std::filesystem::exists(path_, ec)) return;
+    try {
+        json_ = readJsonFile(shipped);
+    } catch (...) {
+        reportError(std::current_exception(), "could not load " + shipped.string());
+    }
 }
 
 void JsonFileStore::setAsideBrokenFile() {

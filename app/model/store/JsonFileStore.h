@@ -35,6 +35,11 @@ Json decodeJsonObject(std::string_view text);
 std::string encodeJson(const Json& map);
 // Encodes and writes the map at once (not queued); throws on failure.
 void writeJsonFile(const std::filesystem::path& path, const Json& map);
+// The program never writes into its own folder: a shipped file it changes at
+// run time is used through a copy in the user folder, made here (whole, through
+// a temporary file) when the copy is missing. Nothing happens when the copy
+// exists or nothing is shipped; a copy that cannot be made is reported.
+void seedUserCopy(const std::filesystem::path& shipped, const std::filesystem::path& userCopy);
 
 // Deeper nesting than this is refused, so outside files cannot exhaust the stack
 // of the recursive copy and encode.
@@ -44,7 +49,7 @@ class JsonFileStore {
 public:
     enum class Mode {
         CreateIfMissing,  // user files: an empty file is created when missing
-        LoadOnly,         // shipped files and config.json: never created here
+        LoadOnly,         // shipped files and user copies of them: never created empty
     };
 
     // Fills the fields, ensures the file in CreateIfMissing mode, then loads.
@@ -68,6 +73,12 @@ public:
 
     // True when the last load failed.
     bool loadFailed() const { return loadFailed_; }
+
+    // For the user copy of a shipped file: when the copy failed to load (it stays
+    // on disk and aside) or is missing, the store starts from the shipped file's
+    // content instead of empty; nothing is written until the next save. A
+    // shipped file that cannot be read is reported and leaves the store as it is.
+    void startFromShippedIfUnusable(const std::filesystem::path& shipped);
 
 private:
     void setAsideBrokenFile();
