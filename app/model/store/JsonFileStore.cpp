@@ -10,6 +10,8 @@
 #include "model/ErrorLog.h"
 #include "model/store/FileWriter.h"
 
+#include "files/DurableFiles.h"
+
 namespace luxa::model {
 namespace {
 
@@ -104,7 +106,7 @@ std::string encodeJson(const Json& map) {
 }
 
 void writeJsonFile(const std::filesystem::path& path, const Json& map) {
-    writeFileAtomically(path, encodeJson(map));
+    files::writeFileAtomically(path, encodeJson(map));
 }
 
 JsonFileStore::JsonFileStore(std::filesystem::path path, Mode mode) : path_(std::move(path)) {
@@ -128,8 +130,7 @@ const Json& JsonFileStore::load() {
 void JsonFileStore::setAsideBrokenFile() {
     std::filesystem::path backup = path_;
     backup += ".bak";
-    std::error_code ec;
-    std::filesystem::copy_file(path_, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    const std::error_code ec = files::copyFileDurably(path_, backup);
     if (ec && std::filesystem::exists(path_)) {
         reportError("could not copy " + path_.string() + " aside: " + ec.message());
     }
