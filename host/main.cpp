@@ -15,7 +15,7 @@
 
 #include "EngineHostWindow.h"
 #include "EngineProject.h"
-#include "SingleInstance.h"
+#include "instance/SingleInstance.h"
 #include "paths/Paths.h"
 
 namespace {
@@ -31,13 +31,13 @@ std::vector<std::string> commandLineArgumentsUtf8(int argc, char** argv) {
     return arguments;
 }
 
-// The message of a second copy goes to the error stream, and, unless the
+// Why this copy does not start goes to the error stream, and, unless the
 // environment asks for the stream only (scripts and tests), to a message box.
-void tellAlreadyRunning() {
-    std::fprintf(stderr, "%s\n", kAlreadyRunning);
+void tellWhyNotStarting(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
     const char* notice = std::getenv("LUXA_SECOND_INSTANCE_NOTICE");
     if (notice != nullptr && std::string(notice) == "stderr") return;
-    QMessageBox box(QMessageBox::NoIcon, kTitle, kAlreadyRunning, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(message), QMessageBox::Ok);
     box.exec();
 }
 
@@ -47,16 +47,22 @@ int main(int argc, char** argv) {
     // Gives a copy that is restarting (for example after an update) time to end.
     std::this_thread::sleep_for(kStartDelay);
 
-    luxa::host::SingleInstance instance;
-    const bool first = instance.acquire();
+    luxa::instance::SingleInstance instance;
+    const luxa::instance::LockOutcome lock = instance.acquire();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kTitle);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (!first) {
-        tellAlreadyRunning();
+    if (lock == luxa::instance::LockOutcome::HeldByAnotherCopy) {
+        tellWhyNotStarting(kAlreadyRunning);
         instance.requestRaise();
+        return 1;
+    }
+    if (lock == luxa::instance::LockOutcome::Failed) {
+        // Not knowing whether another copy runs, this one does not start: two copies
+        // would fight over the same lights and files.
+        tellWhyNotStarting(std::string("LUXA cannot start: ") + instance.lockError());
         return 1;
     }
 

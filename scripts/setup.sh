@@ -7,16 +7,18 @@ set -euo pipefail
 packages=(
   # toolchain and build
   g++ cmake ninja-build pkg-config
-  # UI toolkit and JSON
-  qt6-base-dev nlohmann-json3-dev
+  # UI toolkit (with the SVG renderer for the images), JSON, signatures
+  qt6-base-dev qt6-svg-dev nlohmann-json3-dev libssl-dev
+  # the UI's font
+  fonts-inter
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # display for the window, capture and input tests
-  xvfb xauth x11-utils xdotool
-  # screen capture
-  libx11-dev libxext-dev libxi-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # display for the window, capture, input and tray tests (xauth: scripts/run.sh)
+  xvfb xauth xdotool trayer
+  # screen capture and input listening
+  libx11-dev libxext-dev libxdamage-dev libxi-dev
   # audio level
-  libpulse-dev pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio
   # fuzzing
   clang libclang-rt-14-dev
   # Windows cross builds of the platform code

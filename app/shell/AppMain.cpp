@@ -2,8 +2,9 @@
 //
 // The error hook comes first, so that anything the start reports reaches the error
 // log; the start sequence then runs inside a guard that reports what it throws.
-// A failed start leaves the window open (its close still ends the program
-// cleanly); the error log tells what went wrong.
+// A failed start stops the workers it spawned and returns non-zero, so the host
+// ends with a failure instead of showing a window that does nothing; the error log
+// tells what went wrong.
 
 #include <QPointer>
 #include <QWidget>
@@ -21,9 +22,11 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
     using namespace luxa;
     if (host == nullptr || host->view == nullptr) return 1;
     model::installErrorLogHook(paths::userDir());
-    shell::runReportingErrors([host] {
+    shell::ProgramRuntime* started = nullptr;
+    const bool ok = shell::runReportingErrors([host, &started] {
         auto* windowControl = host->services != nullptr ? host->services->find<desktop::WindowControlService>() : nullptr;
         shell::ProgramRuntime& program = shell::ProgramRuntime::create(windowControl);
+        started = &program;
         shell::reportSchedulerErrors(program.scheduler());
         program.window().takeOverCloseRequests();
         program.watchExitSignals();
@@ -34,5 +37,12 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
                                               if (view) shell::installRootView(*view);
                                           }});
     });
-    return 0;
+    if (ok) return 0;
+    if (started != nullptr) {
+        shell::runReportingErrors([started] {
+            started->engine().workers().killAllWorkers();
+            started->joinWorkerThreads();
+        });
+    }
+    return 1;
 }

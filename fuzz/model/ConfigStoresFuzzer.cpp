@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/ConfigStores.h"
 #include "model/ErrorLog.h"
@@ -20,21 +22,44 @@ using namespace luxa::model;
 
 namespace {
 
-const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        // A memory file system when there is one: every run rewrites several files.
+// The folder the runs write into, removed when the fuzzer ends. A memory file
+// system when there is one: every run rewrites several files.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         char shm[] = "/dev/shm/luxa-fuzz-XXXXXX";
         char tmp[] = "/tmp/luxa-fuzz-XXXXXX";
         char* name = std::filesystem::is_directory("/dev/shm") ? shm : tmp;
         const char* made = ::mkdtemp(name);
         if (made == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder(), ignored);
-        });
-        return std::filesystem::path(made);
-    }();
-    return path;
+        path_ = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Empties the folder between runs, so that a run ended without clean-up (a
+    // crash, an interrupt) leaves at most one run's files behind.
+    void clear() const {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+const ScratchFolder& scratch() {
+    // Destroyed by the exit() with which libFuzzer ends a run that found nothing.
+    static const ScratchFolder folder;
+    return folder;
 }
 
 void writeAll(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
@@ -58,6 +83,26 @@ void checkRoundTrip(const Json& map, const char* key, Parse parse, Serialize ser
 
 }  // namespace
 
+// The loaders tell about every broken file on stderr; millions of those would bury
+// libFuzzer's own output. libFuzzer closes stderr for the code under test with
+// -close_fd_mask=2 and keeps its own output and the sanitizers' reports on a copy,
+// so the flag is added here unless the command line sets it.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> arguments;
+    static char quietStderr[] = "-close_fd_mask=2";
+    bool maskGiven = false;
+    for (int i = 0; i < *argc; ++i) {
+        arguments.push_back((*argv)[i]);
+        if (std::string_view((*argv)[i]).starts_with("-close_fd_mask=")) maskGiven = true;
+    }
+    if (!maskGiven) arguments.push_back(quietStderr);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size()) - 1;
+    *argv = arguments.data();
+    (void)scratch();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
         setErrorHook([](const ErrorReport&) {});
@@ -67,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // One file on disk per run: the preferences read it, and one record store,
     // picked by the input, loads it too. The record parsers then all see the map.
-    const auto& dir = folder();
+    const auto& dir = scratch().path();
+    scratch().clear();
     const char* files[] = {"colorConfig.json",       "subdeviceConfig.json",
                            "gameKeyConfig.json",     "musicConfig.json",
                            "sceneConfig.json",       "gamePreferencesConfig.json",

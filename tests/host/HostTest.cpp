@@ -1,13 +1,18 @@
 // The LUXA executable end to end on a private X server: one window titled "LUXA",
-// a second copy refused with exit code 1, and a clean exit when the window closes.
+// a second copy refused with exit code 1, and a clean exit when the window closes;
+// a lock that cannot be taken and a start that fails end with exit code 1 too.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -74,6 +79,45 @@ TEST(Host, MissingApplicationModuleEndsWithExitCodeOne) {
     ChildProcess luxa(work / "LUXA", options);
     EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(1));
     EXPECT_NE(readFile(work / "err").find("app"), std::string::npos);
+}
+
+// Both with a thing in the way of what the program must create: the instance lock
+// file, or the user folder the start makes first.
+TEST(Host, ALockErrorOrAFailedStartEndsWithExitCodeOneAndSaysWhy) {
+    XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.error();
+    struct Case {
+        const char* what;
+        std::string blocked;  // relative to the work folder
+        bool blockWithFolder;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lock file is a folder", "runtime/LUXA-" + std::to_string(::getuid()) + ".lock", true, "LUXA cannot start: could not open"},
+        {"user folder is a file", "user", false, "failed to start"},
+    };
+    for (const auto& c : cases) {
+        TempDir work;
+        std::filesystem::create_directory(work / "runtime");
+        std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
+        if (c.blockWithFolder) {
+            std::filesystem::create_directory(work / c.blocked);
+        } else {
+            std::ofstream(work / c.blocked) << "not a folder";
+        }
+        ChildProcess::Options options;
+        options.environment = {{"DISPLAY", display.name()},
+                               {"QT_QPA_PLATFORM", "xcb"},
+                               {"XDG_RUNTIME_DIR", (work / "runtime").string()},
+                               {"LUXA_SECOND_INSTANCE_NOTICE", "stderr"}};
+        options.workingDir = work.path();
+        options.stderrFile = work / "err";
+        ChildProcess luxa(LUXA_EXECUTABLE, options);
+        EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(1)) << c.what;
+        const std::string err = readFile(work / "err");
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+        EXPECT_EQ(err.find("You have already opened the software."), std::string::npos) << c.what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "ModelTestUtil.h"
 #include "TempDir.h"
+#include "files/DurableFiles.h"
 #include "model/store/FileWriter.h"
 #include "model/store/JsonFileStore.h"
 
@@ -158,13 +159,13 @@ void exitMidWrite(const std::filesystem::path&) {
 
 class InterruptedWriteTest : public JsonFileStoreTest {
 protected:
-    ~InterruptedWriteTest() override { setWriteInterruptHookForTesting(nullptr); }
+    ~InterruptedWriteTest() override { files::setWriteInterruptHookForTesting(nullptr); }
 };
 
 TEST_F(InterruptedWriteTest, AnInterruptedWriteLeavesTheOldFile) {
     const auto path = dir / "a.json";
     writeText(path, "{\"old\":1}");
-    setWriteInterruptHookForTesting(&throwMidWrite);
+    files::setWriteInterruptHookForTesting(&throwMidWrite);
     EXPECT_THROW(writeJsonFile(path, Json{{"new", std::string(1000, 'x')}}), std::runtime_error);
     EXPECT_EQ(readText(path), "{\"old\":1}");
     EXPECT_FALSE(std::filesystem::exists(dir / "a.json.tmp"));
@@ -180,7 +181,7 @@ TEST_F(InterruptedWriteTest, AStoreWhoseWriteWasCutByACrashLoadsItsPreviousConte
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
-        setWriteInterruptHookForTesting(&exitMidWrite);
+        files::setWriteInterruptHookForTesting(&exitMidWrite);
         writeJsonFile(path, Json{{"colors", Json::array({4, 5, 6, 7, 8, 9})}});
         ::_exit(0);  // not reached when the hook ends the process
     }

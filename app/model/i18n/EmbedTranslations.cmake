@@ -1,6 +1,6 @@
 # The translation tables are data files, one JSON object per language, compiled into
 # the module as byte arrays so that the program never depends on finding them on disk.
-# Included from app/CMakeLists.txt after the `app` target exists.
+# Included from app/CMakeLists.txt after the `luxa_model` target exists.
 
 set(LUXA_TRANSLATION_DIR ${CMAKE_CURRENT_LIST_DIR}/translations)
 # The tables that hold texts of their own, in the order of the translation table.
@@ -23,4 +23,4 @@ add_custom_command(
   COMMENT "Embedding the translation tables"
   VERBATIM
 )
-target_sources(app PRIVATE ${LUXA_TRANSLATION_SOURCE})
+target_sources(luxa_model PRIVATE ${LUXA_TRANSLATION_SOURCE})

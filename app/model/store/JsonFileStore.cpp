@@ -10,6 +10,8 @@
 #include "model/ErrorLog.h"
 #include "model/store/FileWriter.h"
 
+#include "files/DurableFiles.h"
+
 namespace luxa::model {
 namespace {
 
@@ -104,14 +106,14 @@ std::string encodeJson(const Json& map) {
 }
 
 void writeJsonFile(const std::filesystem::path& path, const Json& map) {
-    writeFileAtomically(path, encodeJson(map));
+    files::writeFileAtomically(path, encodeJson(map));
 }
 
 void seedUserCopy(const std::filesystem::path& shipped, const std::filesystem::path& userCopy) {
     std::error_code ec;
     if (std::filesystem::exists(userCopy, ec) || !std::filesystem::exists(shipped, ec)) return;
     try {
-        writeFileAtomically(userCopy, readTextIfExists(shipped));
+        files::writeFileAtomically(userCopy, readTextIfExists(shipped));
     } catch (...) {
         reportError(std::current_exception(), "could not copy " + shipped.string() + " to " + userCopy.string());
     }
@@ -148,8 +150,7 @@ void JsonFileStore::startFromShippedIfUnusable(const std::filesystem::path& ship
 void JsonFileStore::setAsideBrokenFile() {
     std::filesystem::path backup = path_;
     backup += ".bak";
-    std::error_code ec;
-    std::filesystem::copy_file(path_, backup, std::filesystem::copy_options::overwrite_existing, ec);
+    const std::error_code ec = files::copyFileDurably(path_, backup);
     if (ec && std::filesystem::exists(path_)) {
         reportError("could not copy " + path_.string() + " aside: " + ec.message());
     }

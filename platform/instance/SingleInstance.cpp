@@ -1,26 +1,22 @@
-#include "SingleInstance.h"
+#include "instance/SingleInstance.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-namespace luxa::host {
+namespace luxa::instance {
 
 namespace {
 constexpr char kRaiseRequest[] = "raise\n";
 constexpr int kConnectTimeoutMs = 1000;
 }
 
-SingleInstance::SingleInstance() = default;
+SingleInstance::SingleInstance() : lock_(lockFilePath().toStdString()) {}
 
-SingleInstance::~SingleInstance() {
-    if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
-}
+SingleInstance::~SingleInstance() = default;
 
 namespace {
 // The user's private runtime folder, so that only this user's copies meet.
@@ -34,18 +30,7 @@ QString SingleInstance::lockFilePath() { return runtimeDir() + QStringLiteral("/
 
 QString SingleInstance::serverName() { return runtimeDir() + QStringLiteral("/LUXA-%1.sock").arg(::getuid()); }
 
-bool SingleInstance::acquire() {
-    if (lockFd_ >= 0) return true;
-    const QByteArray path = lockFilePath().toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    lockFd_ = fd;
-    return true;
-}
+LockOutcome SingleInstance::acquire() { return lock_.acquire(); }
 
 void SingleInstance::listen(std::function<void()> onRaiseRequested) {
     onRaiseRequested_ = std::move(onRaiseRequested);
@@ -74,4 +59,4 @@ bool SingleInstance::requestRaise() const {
     return written;
 }
 
-}  // namespace luxa::host
+}  // namespace luxa::instance

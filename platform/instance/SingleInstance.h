@@ -1,20 +1,21 @@
 #pragma once
 // One running copy of LUXA per user.
 //
-// The first copy takes an exclusive lock on a file in the user's runtime folder;
-// the lock is atomic and dies with the process, so there is no window of time in
-// which two copies both believe they are first, and no stale state after a crash.
-// The first copy also listens on a local socket, on which a second copy asks it to
-// bring its window forward.
+// The first copy takes the instance lock (InstanceLock) on a file in the user's
+// runtime folder. It also listens on a local socket, on which a second copy asks
+// it to bring its window forward.
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <string>
+
+#include "instance/InstanceLock.h"
 
 class QLocalServer;
 
-namespace luxa::host {
+namespace luxa::instance {
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -22,8 +23,10 @@ public:
     SingleInstance();
     ~SingleInstance() override;
 
-    // True when this process now holds the lock (it is the first copy).
-    bool acquire();
+    // Acquired when this process now holds the lock (it is the first copy).
+    LockOutcome acquire();
+    // Why acquire() failed.
+    const std::string& lockError() const { return lock_.error(); }
 
     // First copy: calls `onRaiseRequested` whenever a second copy asks for the window.
     void listen(std::function<void()> onRaiseRequested);
@@ -36,9 +39,9 @@ public:
     static QString serverName();
 
 private:
-    int lockFd_ = -1;
+    InstanceLock lock_;
     QLocalServer* server_ = nullptr;
     std::function<void()> onRaiseRequested_;
 };
 
-}  // namespace luxa::host
+}  // namespace luxa::instance

@@ -1,0 +1,180 @@
+#include "files/DurableFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "posix/FileDescriptor.h"
+#endif
+
+namespace luxa::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<WriteInterruptHook> interruptHook{nullptr};
+
+std::error_code lastError() {
+#ifdef _WIN32
+    return {static_cast<int>(GetLastError()), std::system_category()};
+#else
+    return {errno, std::generic_category()};
+#endif
+}
+
+[[noreturn]] void failWrite(const fs::path& path, const std::string& what, std::error_code error) {
+    throw std::runtime_error("could not write " + path.string() + ": " + what + ": " + error.message());
+}
+
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+#ifdef _WIN32
+
+// Closes a Windows handle once.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close() {
+        if (!valid()) return true;
+        return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool writeAll(HANDLE file, std::string_view data) {
+    while (!data.empty()) {
+        const DWORD chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(data.size());
+        DWORD written = 0;
+        if (!WriteFile(file, data.data(), chunk, &written, nullptr)) return false;
+        data.remove_prefix(written);
+    }
+    return true;
+}
+
+Handle openForWriting(const fs::path& path, DWORD disposition) {
+    return Handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+#else
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+#endif
+
+}  // namespace
+
+void setWriteInterruptHookForTesting(WriteInterruptHook hook) {
+    interruptHook.store(hook);
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+#ifdef _WIN32
+    // NTFS journals its folder entries, and Windows has no call that syncs a folder;
+    // the renames and copies here use write-through instead (MOVEFILE_WRITE_THROUGH,
+    // FlushFileBuffers).
+    std::error_code error;
+    if (!fs::is_directory(folder, error) && !error) error = std::make_error_code(std::errc::not_a_directory);
+    return error;
+#else
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return lastError();
+    if (::fsync(fd.get()) != 0) {
+        // Some file systems cannot sync a folder and keep their entries safe without it.
+        if (errno == EINVAL || errno == ENOTSUP) return {};
+        return lastError();
+    }
+    return {};
+#endif
+}
+
+void writeFileAtomically(const fs::path& path, std::string_view content) {
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) throw std::runtime_error("could not create " + path.parent_path().string() + ": " + ec.message());
+    }
+    fs::path temp = path;
+    temp += ".tmp";
+    const auto half = content.size() / 2;
+
+#ifdef _WIN32
+    Handle file = openForWriting(temp, CREATE_ALWAYS);
+    if (!file.valid()) failWrite(path, "open " + temp.filename().string(), lastError());
+    try {
+        if (!writeAll(file.get(), content.substr(0, half))) failWrite(path, "write", lastError());
+        if (auto hook = interruptHook.load()) hook(temp);
+        if (!writeAll(file.get(), content.substr(half))) failWrite(path, "write", lastError());
+        if (!FlushFileBuffers(file.get())) failWrite(path, "sync", lastError());
+        if (!file.close()) failWrite(path, "close", lastError());
+        if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            failWrite(path, "rename", lastError());
+        }
+    } catch (...) {
+        file.close();
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+#else
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) failWrite(path, "open " + temp.filename().string(), lastError());
+    try {
+        if (!writeAll(fd.get(), content.substr(0, half))) failWrite(path, "write", lastError());
+        if (auto hook = interruptHook.load()) hook(temp);
+        if (!writeAll(fd.get(), content.substr(half))) failWrite(path, "write", lastError());
+        if (::fsync(fd.get()) != 0) failWrite(path, "sync", lastError());
+        if (::close(fd.release()) != 0) failWrite(path, "close", lastError());
+        if (std::rename(temp.c_str(), path.c_str()) != 0) failWrite(path, "rename", lastError());
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+#endif
+    // The new content is in place; without this a power cut could still undo the rename.
+    if (const auto error = syncFolder(folderOf(path))) failWrite(path, "sync folder", error);
+}
+
+std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return error;
+#ifdef _WIN32
+    Handle copy = openForWriting(to, OPEN_EXISTING);
+    if (!copy.valid() || !FlushFileBuffers(copy.get())) return lastError();
+#else
+    FileDescriptor copy(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!copy.valid() || ::fsync(copy.get()) != 0) return lastError();
+#endif
+    return syncFolder(folderOf(to));
+}
+
+}  // namespace luxa::files
