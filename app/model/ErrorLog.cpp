@@ -246,7 +246,7 @@ void ErrorLog::appendErrorLogEntry(const ErrorReport& report) const {
         std::ofstream out(errorLogPath(), std::ios::binary | std::ios::app);
         out << entry;
         out.flush();
-        if (!out) std::fprintf(stderr, "could not write the error log in %s\n", userFolder_.c_str());
+        if (!out) std::fprintf(stderr, "could not write the error log in %s\n", userFolder_.string().c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "could not write the error log: %s\n", e.what());
     }
