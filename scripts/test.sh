@@ -12,7 +12,18 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 # The sanitizer options live in the test presets (CMakePresets.json).
-export LUXA_FAIL_SKIPPED_TESTS=1
+
+# Runs one test preset. CTest counts a skipped test as passed; here it fails the
+# run, so a test that needs an X server, a pty or a sound server cannot pass CI by
+# skipping (the skip's reason is in the log).
+run_tests() {
+  local log="build/$1/ctest.log"
+  ctest --preset "$1" -j "$jobs" 2>&1 | tee "$log"
+  if grep -q "The following tests did not run" "$log"; then
+    echo "test: tests of preset $1 were skipped or not run (listed above, the reason is in their output); every test must run"
+    return 1
+  fi
+}
 
 # The Windows code paths cannot run here; they must still compile and link.
 bash scripts/build.sh windows
@@ -24,7 +35,7 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" bash scripts/fuzz-smoke.sh 15
 bash scripts/build.sh ci
 
 bash scripts/build.sh asan
-ctest --preset asan -j "$jobs"
+run_tests asan
 
 bash scripts/build.sh tsan
-ctest --preset tsan -j "$jobs"
+run_tests tsan
