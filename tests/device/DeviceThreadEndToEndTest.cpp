@@ -1,7 +1,10 @@
 // The device thread on its own QThread, against simulated devices on
 // pseudo-terminals: discovery, reports, polls, colour frames from the main-side
 // colour output, and misbehaving devices. Waits are on conditions, with generous
-// time-outs.
+// time-outs. The exact times (the scan every second, the poll at 3.1 s, the 60 ms
+// write tick, one probe per scan) are pinned on the fake scheduler in
+// DeviceThreadTest; here a stalled machine may run late, so the checks are on what
+// arrives and in what numbers, with margins for a scan or two more or less.
 
 #include <gtest/gtest.h>
 
@@ -130,9 +133,9 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     manager.runInBackground();
     MainSide main({bar.portPath(), manager.portPath()});
 
-    // Both are in a report within two scans of the resume.
-    ASSERT_TRUE(waitFor([&] { return main.reported(bar.portPath()) && main.reported(manager.portPath()); }, 5s));
-    EXPECT_LE(main.reports.size(), 2u);
+    // Both are reported (by the second scan; how many scans a slow machine takes is
+    // not this test's business).
+    ASSERT_TRUE(waitFor([&] { return main.reported(bar.portPath()) && main.reported(manager.portPath()); }, 20s));
     EXPECT_EQ(main.reports.back().status, "");
     const std::string barId = main.reported(bar.portPath())->getIdentityID();
     const std::string managerId = main.reported(manager.portPath())->getIdentityID();
@@ -146,13 +149,13 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     ASSERT_TRUE(waitFor([&] {
         auto m = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(main.reported(manager.portPath()));
         return m && m->wirelessDeviceList.size() == 2;
-    }, 3s));
+    }, 10s));
 
     // A colour request for the bar arrives as the exact frame.
     main.selection.selectedId = barId;
     const model::SideColorSet barColours = sides(barId, kRed, kGreen, kBlue, kWhite, kYellow);
     main.output.sendSidesRequest(barColours, DeviceLightModelSendType::COMMON, false);
-    ASSERT_TRUE(waitFor([&] { return received(bar, barFrame(barColours)); }, 3s))
+    ASSERT_TRUE(waitFor([&] { return received(bar, barFrame(barColours)); }, 10s))
         << "expected " << toHex(barFrame(barColours));
 
     // Sub-device colours for the manager go out as they are: 32 for index 0, 5 for index 1.
@@ -165,12 +168,12 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     const WirelessColorSlot subdeviceSlots[] = {{0, 32}, {1, 5}};
     const Bytes managerFrame = buildWirelessColorFrame(subdeviceSlots, wire);
     main.output.sendWirelessRequest(managerId, subColours, false);
-    ASSERT_TRUE(waitFor([&] { return received(manager, managerFrame); }, 3s));
+    ASSERT_TRUE(waitFor([&] { return received(manager, managerFrame); }, 10s));
 
     // Power off: black frames for the bar.
     main.output.setPower(false);
     const Bytes black = barFrame(sides(barId, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}));
-    ASSERT_TRUE(waitFor([&] { return received(bar, black); }, 3s));
+    ASSERT_TRUE(waitFor([&] { return received(bar, black); }, 10s));
 
     // The linked group: TERVO reaches the bar only, WIRELESS the manager only,
     // COMMON both.
@@ -178,7 +181,7 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     const std::size_t managerMark = manager.receivedCount();
     const model::SideColorSet linkColours = sides(model::kLinkedGroupId, kBlue, kRed, kYellow, kGreen, kWhite);
     main.output.sendSidesRequest(linkColours, DeviceLightModelSendType::TERVO, false);
-    ASSERT_TRUE(waitFor([&] { return received(bar, barFrame(linkColours)); }, 3s));
+    ASSERT_TRUE(waitFor([&] { return received(bar, barFrame(linkColours)); }, 10s));
 
     const std::size_t barMark = bar.receivedCount();
     std::vector<WireColor> wire2;
@@ -187,7 +190,7 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     for (const auto& w : wire2) subColours2.push_back(RgbColor{w.r, w.g, w.b});
     const Bytes managerFrame2 = buildWirelessColorFrame(subdeviceSlots, wire2);
     main.output.sendWirelessRequest(model::kLinkedGroupId, subColours2, false);
-    ASSERT_TRUE(waitFor([&] { return received(manager, managerFrame2, managerMark); }, 3s));
+    ASSERT_TRUE(waitFor([&] { return received(manager, managerFrame2, managerMark); }, 10s));
     for (const Bytes& f : framesWithCode(manager, command::kColor, managerMark)) {
         EXPECT_TRUE(f == managerFrame || f == managerFrame2) << "a TERVO frame reached the manager: " << toHex(f);
     }
@@ -202,12 +205,12 @@ TEST(DeviceThreadEndToEnd, FindsDevicesReportsThemAndDrivesThemWithColourRequest
     ASSERT_TRUE(waitFor([&] {
         return !framesWithCode(bar, command::kColor, barMark2).empty() &&
                !framesWithCode(manager, command::kColor, managerMark2).empty();
-    }, 3s));
+    }, 10s));
 
     // An unplugged bar leaves the next report.
     const std::size_t reportsBefore = main.reports.size();
     bar.vanish();
-    ASSERT_TRUE(waitFor([&] { return main.reports.size() > reportsBefore && !main.reported(bar.portPath()); }, 3s));
+    ASSERT_TRUE(waitFor([&] { return main.reports.size() > reportsBefore && !main.reported(bar.portPath()); }, 10s));
     EXPECT_NE(main.reported(manager.portPath()), nullptr);
     EXPECT_GT(*main.logEntries, 0) << "the devices' answers to colour frames are logged";
 }
@@ -233,10 +236,15 @@ TEST(DeviceThreadEndToEnd, PollsTheManagerAndCopesWithSilentBusyNoisyAndBrokenDe
 
     // The first manager gets a scan soon after its identification, and its
     // first poll 3.1 s after the resume.
-    ASSERT_TRUE(waitFor([&] { return !framesWithCode(manager, command::kQueryDeviceList).empty(); }, 6s));
+    ASSERT_TRUE(waitFor([&] { return !framesWithCode(manager, command::kQueryDeviceList).empty(); }, 20s));
     EXPECT_EQ(framesWithCode(manager, command::kScan).size(), 1u);
+    // The reports of the scans at 1, 2 and 3 s may still be on their way to the
+    // main thread when the poll at 3.1 s arrives.
+    ASSERT_TRUE(waitFor([&] { return main.reports.size() >= 3; }, 10s));
+    // Reports first: every report counted here left after its scan's probes.
     const std::size_t scans = main.reports.size();
-    ASSERT_GE(scans, 3u);
+    const std::size_t identifies = framesWithCode(silent, command::kIdentify).size();
+    const std::size_t brokenIdentifies = framesWithCode(broken, command::kIdentify).size();
 
     // The noisy device whose replies come in pieces is found; the silent, broken
     // and held ones are not, and the held port makes every scan "usbOccupy".
@@ -248,16 +256,17 @@ TEST(DeviceThreadEndToEnd, PollsTheManagerAndCopesWithSilentBusyNoisyAndBrokenDe
     for (const auto& report : main.reports) EXPECT_EQ(report.status, "usbOccupy");
     EXPECT_EQ(noisy.noiseBytesReceived() + manager.noiseBytesReceived(), 0u) << "only whole frames go out";
 
-    // The silent port is probed once per scan through its one connection.
-    const std::size_t identifies = framesWithCode(silent, command::kIdentify).size();
+    // The silent port is probed at every scan through its one connection, and the
+    // probes do not pile up: while the main thread may be a few reports behind the
+    // device thread, twice as many probes as scans would be a fault.
     EXPECT_GE(identifies + 1, scans);
-    EXPECT_LE(identifies, scans + 1);
+    EXPECT_LE(identifies, 2 * scans + 2);
     // The broken one is closed at each answer and opened again by the next scan.
-    EXPECT_GE(framesWithCode(broken, command::kIdentify).size() + 1, scans - 1);
+    EXPECT_GE(brokenIdentifies + 2, scans);
 
     // Freed, the held port is found at the next scans.
     ::close(holder);
-    ASSERT_TRUE(waitFor([&] { return main.reported(held.portPath()) != nullptr; }, 3s));
+    ASSERT_TRUE(waitFor([&] { return main.reported(held.portPath()) != nullptr; }, 10s));
     EXPECT_EQ(main.reports.back().status, "");
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "WaitForEvents.h"
 #include "DeviceSimulator.h"
@@ -86,6 +87,18 @@ using Palette = std::array<RgbColor, kRegionCount>;
 Palette basePalette() {
     Palette p;
     for (int i = 0; i < kRegionCount; ++i) p[static_cast<std::size_t>(i)] = RgbColor::fromHsv(15.0 + 40.0 * i, 0.75, 0.9);
+    return p;
+}
+
+// Pure colours whose way through the chain can be followed by hand (see
+// TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread): red on the right
+// half's regions, blue on the left half's, yellow on the top band.
+Palette handPalette() {
+    const RgbColor red{255, 0, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
+    Palette p;
+    for (Region r : {topRightCorner, right, bottomRightCorner, bottomRight}) p[static_cast<std::size_t>(r)] = red;
+    for (Region r : {bottomLeft, bottomLeftCorner, left, topLeftCorner}) p[static_cast<std::size_t>(r)] = blue;
+    p[top] = yellow;
     return p;
 }
 
@@ -258,9 +271,10 @@ TEST(SyncRoadEndToEnd, TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread
     devsim::DeviceSimulator bar(profile);
     bar.runInBackground();
 
+    const Palette hand = handPalette();
     const Palette first = basePalette();
     const Palette second = rotated(first, 4);
-    paintScreen(first);
+    paintScreen(hand);
 
     Program program(bar.portPath());
     ASSERT_TRUE(waitFor([&] { return !program.products.products->empty(); }, 10s)) << "the bar was never reported";
@@ -282,18 +296,64 @@ TEST(SyncRoadEndToEnd, TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread
     const model::ScreenModeSettings settings = product->modeAttribute.syncSettings;
     ASSERT_GT(settings.smoothing, 0.0) << "the fade below needs smoothing";
 
-    // The first screen: the first request passes the smoothing unchanged.
-    const Bytes firstFrame = settledFrame(program.output, barModel, settings, {multiGridColours(first)});
+    // The hand-painted screen, worked out without the system's own steps. The
+    // first request passes the smoothing unchanged, and brightness 1 keeps it.
+    //  - Capture: every multiGrid area lies inside one region, so it reads that
+    //    region's colour. In the flat side order the screen gives rightBottom
+    //    R R R R, right R x6, top (right to left) R R Y x8 B B, left B x6,
+    //    leftBottom B x4 (R red, B blue, Y yellow).
+    //  - Dark cutoff and brightness curve: every colour has value 1, so the curve
+    //    (1 - 0.1) / 0.9 squared times 0.9 plus 0.1 = 1 keeps it, and no hue lies in
+    //    the red snap (red is at hue 0 already).
+    //  - The bar's gains 70/55/90 %: red 255 -> (178.5 ->) 179, 0, 0; blue -> 0, 0,
+    //    229.5 -> 230; yellow -> 179, 140.25 -> 140, 0. All three stay fully
+    //    saturated, so the saturation boost leaves them, and the brightness is put
+    //    back to the incoming value 1: red (255, 0, 0) and blue (0, 0, 255) come
+    //    back as they were, while yellow keeps the hue the gains gave it,
+    //    60 * 140 / 179 = 46.93 degrees, so green = 255 * 46.93 / 60 = 199.44 -> 199:
+    //    yellow goes out as (255, 199, 0).
+    //  - Mirrored left to right: the bar's rightBottom is the screen's leftBottom
+    //    reversed (B x4), its right the screen's left reversed (B x6), its top the
+    //    top reversed (B B Y' x8 R R), its left the screen's right reversed (R x6),
+    //    its leftBottom the screen's rightBottom reversed (R x4). The counts match
+    //    the bar's 4/6/12/6/4 lamps, so nothing is resampled, and direction "all"
+    //    sends the sides in that order.
+    const std::vector<device::WireColor> handLamps = [] {
+        const device::WireColor red{255, 0, 0}, blue{0, 0, 255}, gainedYellow{255, 199, 0};
+        std::vector<device::WireColor> lamps;
+        auto add = [&lamps](const device::WireColor& colour, int n) {
+            lamps.insert(lamps.end(), static_cast<std::size_t>(n), colour);
+        };
+        add(blue, 4);                                     // rightBottom
+        add(blue, 6);                                     // right
+        add(blue, 2), add(gainedYellow, 8), add(red, 2);  // top
+        add(red, 6);                                      // left
+        add(red, 4);                                      // leftBottom
+        return lamps;
+    }();
+    const Bytes handFrame = device::buildLightBarColorFrame(handLamps);
+    ASSERT_TRUE(waitFor([&] { return receivedSince(bar, handFrame, 0); }, 10s))
+        << "expected " << device::toHex(handFrame);
+    ASSERT_EQ(settledFrame(program.output, barModel, settings, {multiGridColours(hand)}), handFrame)
+        << "the hand-worked frame and the system's own steps agree";
+
+    // The first screen of colours that give the gains, the saturation boost and
+    // the brightness curve work to do; the bar settles where the chain settles
+    // from the hand screen's output.
+    std::size_t mark = bar.receivedCount();
+    paintScreen(first);
+    const Bytes firstFrame =
+        settledFrame(program.output, barModel, settings, {multiGridColours(hand), multiGridColours(first)});
     ASSERT_FALSE(firstFrame.empty());
-    ASSERT_TRUE(waitFor([&] { return receivedSince(bar, firstFrame, 0); }, 10s))
+    ASSERT_TRUE(waitFor([&] { return receivedSince(bar, firstFrame, mark); }, 10s))
         << "expected " << device::toHex(firstFrame);
 
     // The second screen: the bar fades over several ticks and settles where the
     // chain settles from the first screen's output.
-    const std::size_t mark = bar.receivedCount();
+    mark = bar.receivedCount();
     paintScreen(second);
-    const Bytes secondFrame =
-        settledFrame(program.output, barModel, settings, {multiGridColours(first), multiGridColours(second)});
+    const Bytes secondFrame = settledFrame(program.output, barModel, settings,
+                                           {multiGridColours(hand), multiGridColours(first), multiGridColours(second)});
     ASSERT_NE(secondFrame, firstFrame);
     ASSERT_TRUE(waitFor([&] { return receivedSince(bar, secondFrame, mark); }, 10s))
         << "expected " << device::toHex(secondFrame);
