@@ -51,6 +51,7 @@ struct CaptureArea {
     std::int32_t y0 = 0;
     std::int32_t x1 = 0;
     std::int32_t y1 = 0;
+    friend bool operator==(const CaptureArea&, const CaptureArea&) = default;
 };
 
 // One area per whole group of four values (x0, y0, x1, y1); a remainder of one to

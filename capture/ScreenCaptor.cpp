@@ -43,6 +43,56 @@ bool ScreenCaptor::captureFull(PixelGrid& grid, std::string& error) {
     return true;
 }
 
+bool ScreenCaptor::screenSize(int&, int&, std::string& error) {
+    error = "this captor cannot tell the screen size";
+    return false;
+}
+
+bool ScreenCaptor::grabStrips(const BandPlan&, bool, std::vector<StripImage>&, std::vector<bool>&, PixelLayout&,
+                              std::string& error) {
+    error = "this captor copies the whole screen only";
+    return false;
+}
+
+CaptureOutcome ScreenCaptor::captureAreas(float scale, const std::vector<CaptureArea>& areas, PixelGrid& grid,
+                                          std::string& error) {
+    if (!(scale > 0.0f && scale <= 1.0f)) {
+        error = "scale " + std::to_string(scale) + " is not in (0, 1]";
+        return CaptureOutcome::Failed;
+    }
+    if (!copiesStrips()) return captureGrid(scale, grid, error) ? CaptureOutcome::Copied : CaptureOutcome::Failed;
+
+    // Whatever fails below, the next capture starts afresh.
+    const bool known = planValid_;
+    planValid_ = false;
+    int width = 0;
+    int height = 0;
+    if (!screenSize(width, height, error)) return CaptureOutcome::Failed;
+    // Connecting can show that strips cannot be copied (no shared memory).
+    if (!copiesStrips()) return captureGrid(scale, grid, error) ? CaptureOutcome::Copied : CaptureOutcome::Failed;
+    const std::optional<GridSize> size = scaledSize(width, height, scale);
+    if (!size) {
+        error = "scale " + std::to_string(scale) + " leaves no pixel of a " + std::to_string(width) + " x " +
+                std::to_string(height) + " screen";
+        return CaptureOutcome::Failed;
+    }
+    const bool fresh = !known || plan_.screenWidth != width || plan_.screenHeight != height || plan_.scale != scale ||
+                       grid.width != size->width || grid.height != size->height || planAreas_ != areas;
+    if (fresh) {
+        plan_ = planBands(areas, width, height, scale, *size);
+        planAreas_ = areas;
+        grid.resize(size->width, size->height);
+    }
+    PixelLayout layout;
+    images_.assign(plan_.strips.size(), StripImage{});
+    copied_.assign(plan_.strips.size(), false);
+    if (!grabStrips(plan_, fresh, images_, copied_, layout, error)) return CaptureOutcome::Failed;
+    shrinkSpans(plan_, images_, layout, copied_, grid);
+    planValid_ = true;
+    const bool anyCopied = std::find(copied_.begin(), copied_.end(), true) != copied_.end();
+    return fresh || anyCopied ? CaptureOutcome::Copied : CaptureOutcome::Unchanged;
+}
+
 std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas) {
     AreaColorSelector selector;
     return colorAreas(grid, areas, selector);
@@ -100,9 +150,15 @@ std::int32_t* colorCall(ScreenCaptor& captor, AreaColorResult& result, float sca
         if (n < 0) return failed(result, areaCount, "negative area value count " + std::to_string(n));
         if (areas == nullptr && areaCount > 0) return failed(result, areaCount, "no area list");
         PixelGrid& grid = captor.scratchGrid();
+        const std::vector<CaptureArea> list = readCaptureAreas(areas, n);
         std::string error;
-        if (!captor.captureGrid(scale, grid, error)) return failed(result, areaCount, error);
-        result.replace(colorAreas(grid, readCaptureAreas(areas, n), captor.scratchSelector()), areaCount);
+        const CaptureOutcome outcome = captor.captureAreas(scale, list, grid, error);
+        if (outcome == CaptureOutcome::Failed) return failed(result, areaCount, error);
+        if (outcome == CaptureOutcome::Unchanged && !result.empty() && result.producer() == &captor &&
+            result.areaCount() == areaCount) {
+            return result.data();
+        }
+        result.replace(colorAreas(grid, list, captor.scratchSelector()), areaCount, &captor);
         return result.data();
     } catch (const std::exception& e) {
         return failed(result, areaCount, e.what());

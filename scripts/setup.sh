@@ -13,8 +13,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # display for the window, capture and input tests
   xvfb xauth x11-utils xdotool
-  # screen capture
-  libx11-dev libxext-dev libxi-dev libxtst-dev
+  # screen capture (shared memory, damage tracking, pipelined copies)
+  libx11-dev libxext-dev libxi-dev libxtst-dev libxdamage-dev libxfixes-dev libx11-xcb-dev libxcb-shm0-dev
   # audio level
   libpulse-dev pulseaudio pulseaudio-utils
   # fuzzing
