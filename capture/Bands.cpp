@@ -42,6 +42,8 @@ BandPlan planBands(const std::vector<CaptureArea>& areas, int screenWidth, int s
 
     for (int y = 0; y < grid.height; ++y) {
         const std::uint8_t* row = &covered[static_cast<std::size_t>(y) * width];
+        const int top = sourceOf(y, scale, screenHeight);
+        const int bottom = nextOf(top, screenHeight) + 1;
         const std::size_t firstSpan = plan.spans.size();
         int left = grid.width;
         int right = 0;  // screen columns this row needs: left <= x < right
@@ -52,14 +54,14 @@ BandPlan planBands(const std::vector<CaptureArea>& areas, int screenWidth, int s
             }
             const int x0 = x;
             while (x < grid.width && row[x] != 0) ++x;
-            plan.spans.push_back(GridSpan{y, x0, x, 0});
-            left = std::min(left, sourceOf(x0, scale, screenWidth));
-            right = std::max(right, nextOf(sourceOf(x - 1, scale, screenWidth), screenWidth) + 1);
+            const int spanLeft = sourceOf(x0, scale, screenWidth);
+            const int spanRight = nextOf(sourceOf(x - 1, scale, screenWidth), screenWidth) + 1;
+            plan.spans.push_back(GridSpan{y, x0, x, 0, ScreenRect{spanLeft, top, spanRight - spanLeft, bottom - top}});
+            left = std::min(left, spanLeft);
+            right = std::max(right, spanRight);
         }
         if (plan.spans.size() == firstSpan) continue;
 
-        const int top = sourceOf(y, scale, screenHeight);
-        const int bottom = nextOf(top, screenHeight) + 1;
         // Rows that meet or touch the last strip's rows join it (only at scales of a
         // half and more do grid rows share screen rows).
         if (!plan.strips.empty() && top <= plan.strips.back().y + plan.strips.back().height) {

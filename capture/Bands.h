@@ -31,12 +31,15 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
-// A run of covered grid pixels in one grid row: x0 <= x < x1.
+// A run of covered grid pixels in one grid row: x0 <= x < x1. A strip spans all the
+// runs of its rows, gaps between them included (one request is cheaper than two);
+// only what the runs read needs copying again when the screen changes.
 struct GridSpan {
     int y = 0;
     int x0 = 0;
     int x1 = 0;
     std::size_t strip = 0;  // the strip its screen pixels lie in
+    ScreenRect source;      // the screen pixels it is shrunk from
     friend bool operator==(const GridSpan&, const GridSpan&) = default;
 };
 

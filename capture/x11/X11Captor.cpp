@@ -448,8 +448,12 @@ bool X11Captor::takeDamage(const BandPlan& plan, std::vector<bool>& copied, std:
     constexpr int kMostRectangles = 64;
     const XRectangle* pieces = count > kMostRectangles ? &bounds : rects;
     const int pieceCount = count > kMostRectangles ? 1 : count;
-    for (std::size_t i = 0; i < plan.strips.size(); ++i) {
-        for (int k = 0; k < pieceCount && !copied[i]; ++k) copied[i] = intersects(plan.strips[i], pieces[k]);
+    // Only what the spans read counts: drawing between the side bands changes nothing
+    // they read, though their strip spans it.
+    for (const GridSpan& span : plan.spans) {
+        if (span.strip >= copied.size()) continue;
+        for (int k = 0; k < pieceCount && !copied[span.strip]; ++k)
+            copied[span.strip] = intersects(span.source, pieces[k]);
     }
     if (rects != nullptr) XFree(rects);
     return true;

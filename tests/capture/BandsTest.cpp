@@ -79,8 +79,15 @@ BandPlan checkAgainstWholeShrink(const Screen& screen, float scale, const std::v
 
     // Every covered pixel is in exactly one span and shrinks as the whole shrink does.
     std::vector<int> inSpans(static_cast<std::size_t>(size.width) * size.height, 0);
-    for (const GridSpan& s : plan.spans)
+    for (const GridSpan& s : plan.spans) {
         for (int x = s.x0; x < s.x1; ++x) ++inSpans[static_cast<std::size_t>(s.y) * size.width + x];
+        // What a span reads lies in its strip.
+        const ScreenRect& strip = plan.strips[s.strip];
+        EXPECT_GE(s.source.x, strip.x);
+        EXPECT_GE(s.source.y, strip.y);
+        EXPECT_LE(s.source.x + s.source.width, strip.x + strip.width);
+        EXPECT_LE(s.source.y + s.source.height, strip.y + strip.height);
+    }
     std::vector<int> covered(inSpans.size(), 0);
     for (const CaptureArea& a : areas) {
         const CaptureArea c = clipToGrid(a, size.width, size.height);
