@@ -17,5 +17,8 @@ bash scripts/build.sh windows
 # Outside input (device replies, configuration files) under the fuzzers, briefly.
 bash scripts/fuzz-smoke.sh 15
 
+# The benchmarks keep building and running (no figure is checked).
+bash scripts/bench-smoke.sh
+
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"
