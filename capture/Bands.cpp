@@ -29,6 +29,13 @@ BandPlan planBands(const std::vector<CaptureArea>& areas, int screenWidth, int s
     plan.grid = grid;
     if (grid.width <= 0 || grid.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return plan;
 
+    plan.leftColumn.resize(static_cast<std::size_t>(grid.width));
+    plan.rightColumn.resize(static_cast<std::size_t>(grid.width));
+    for (int x = 0; x < grid.width; ++x) {
+        plan.leftColumn[static_cast<std::size_t>(x)] = sourceOf(x, scale, screenWidth);
+        plan.rightColumn[static_cast<std::size_t>(x)] = nextOf(plan.leftColumn[static_cast<std::size_t>(x)], screenWidth);
+    }
+
     // The union of the areas, one flag per grid pixel.
     const auto width = static_cast<std::size_t>(grid.width);
     std::vector<std::uint8_t> covered(width * static_cast<std::size_t>(grid.height), 0);
@@ -75,30 +82,39 @@ BandPlan planBands(const std::vector<CaptureArea>& areas, int screenWidth, int s
         }
         for (std::size_t i = firstSpan; i < plan.spans.size(); ++i) plan.spans[i].strip = plan.strips.size() - 1;
     }
+    plan.stripSpans.assign(plan.strips.size() + 1, plan.spans.size());
+    for (std::size_t i = plan.spans.size(); i-- > 0;) plan.stripSpans[plan.spans[i].strip] = i;
     return plan;
 }
 
-void shrinkSpans(const BandPlan& plan, const std::vector<StripImage>& strips, const PixelLayout& layout,
-                 const std::vector<bool>& refresh, PixelGrid& grid) {
+void shrinkStrip(const BandPlan& plan, std::size_t strip, const StripImage& image, const PixelLayout& layout,
+                 PixelGrid& grid) {
+    if (strip + 1 >= plan.stripSpans.size() || image.data == nullptr) return;
     const auto bpp = static_cast<std::size_t>(layout.bytesPerPixel);
-    for (const GridSpan& span : plan.spans) {
-        if (span.strip >= strips.size() || span.strip >= refresh.size() || !refresh[span.strip]) continue;
-        const ScreenRect& rect = plan.strips[span.strip];
-        const StripImage& image = strips[span.strip];
+    const ScreenRect& rect = plan.strips[strip];
+    for (std::size_t i = plan.stripSpans[strip]; i < plan.stripSpans[strip + 1]; ++i) {
+        const GridSpan& span = plan.spans[i];
         const int sy = sourceOf(span.y, plan.scale, plan.screenHeight);
         const int sy1 = nextOf(sy, plan.screenHeight);
         const std::uint8_t* a = image.data + static_cast<std::size_t>(sy - rect.y) * image.stride;
         const std::uint8_t* b = image.data + static_cast<std::size_t>(sy1 - rect.y) * image.stride;
         Rgb* out = &grid.at(0, span.y);
         for (int x = span.x0; x < span.x1; ++x) {
-            const int sx = sourceOf(x, plan.scale, plan.screenWidth);
-            const std::size_t p = static_cast<std::size_t>(sx - rect.x) * bpp;
-            const std::size_t q = static_cast<std::size_t>(nextOf(sx, plan.screenWidth) - rect.x) * bpp;
+            const auto column = static_cast<std::size_t>(x);
+            const std::size_t p = static_cast<std::size_t>(plan.leftColumn[column] - rect.x) * bpp;
+            const std::size_t q = static_cast<std::size_t>(plan.rightColumn[column] - rect.x) * bpp;
             auto average = [&](int c) {
                 return static_cast<std::uint8_t>((a[p + c] + a[q + c] + b[p + c] + b[q + c]) >> 2);
             };
             out[x] = Rgb{average(layout.red), average(layout.green), average(layout.blue)};
         }
+    }
+}
+
+void shrinkSpans(const BandPlan& plan, const std::vector<StripImage>& strips, const PixelLayout& layout,
+                 const std::vector<bool>& refresh, PixelGrid& grid) {
+    for (std::size_t i = 0; i < plan.strips.size() && i < strips.size() && i < refresh.size(); ++i) {
+        if (refresh[i]) shrinkStrip(plan, i, strips[i], layout, grid);
     }
 }
 

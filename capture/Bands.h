@@ -52,6 +52,11 @@ struct BandPlan {
     std::vector<GridSpan> spans;
     // The screen rectangles to copy, top to bottom; no two share a row.
     std::vector<ScreenRect> strips;
+    // The spans of strip i are spans[stripSpans[i]] up to spans[stripSpans[i + 1]].
+    std::vector<std::size_t> stripSpans;
+    // Per grid column, the two screen columns it is shrunk from.
+    std::vector<int> leftColumn;
+    std::vector<int> rightColumn;
 
     // Screen pixels the strips hold.
     std::size_t copiedPixels() const;
@@ -69,8 +74,12 @@ struct StripImage {
     std::size_t stride = 0;
 };
 
-// Shrinks the spans of `plan` whose strip is marked in `refresh` from the copied
-// strips into `grid`, which must already have the plan's grid size. Top row first.
+// Shrinks the spans of strip `strip` of `plan` from its copy into `grid`, which must
+// already have the plan's grid size. Top row first.
+void shrinkStrip(const BandPlan& plan, std::size_t strip, const StripImage& image, const PixelLayout& layout,
+                 PixelGrid& grid);
+
+// The same for every strip marked in `refresh`.
 void shrinkSpans(const BandPlan& plan, const std::vector<StripImage>& strips, const PixelLayout& layout,
                  const std::vector<bool>& refresh, PixelGrid& grid);
 

@@ -7,6 +7,7 @@
 // checked against the grid, the colour of each area and the packed result.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,13 @@ public:
     // read, and nothing when it knows that none of it changed since the last capture
     // of the same areas at the same scale: then `grid` still holds that capture's
     // pixels and the outcome is Unchanged. Other backends grab the whole screen.
+    //
+    // While strips come in, `rowsReady` (when given) learns how many grid rows from
+    // the top are final, so that the caller can colour the areas above them while
+    // the rest is still being copied.
+    using RowsReady = std::function<void(int rows)>;
     CaptureOutcome captureAreas(float scale, const std::vector<CaptureArea>& areas, PixelGrid& grid,
-                                std::string& error);
+                                std::string& error, const RowsReady& rowsReady = {});
 
     // The screen shrunk by `scale` (in (0, 1]) into `grid`. False with the reason in
     // `error` when the scale is out of range or the grab fails.
@@ -72,9 +78,13 @@ protected:
     // Copies the strips of `plan` into memory of the backend: all of them when `fresh`,
     // otherwise those whose pixels may have changed since they were last copied.
     // `images` gets one entry per strip (valid until the next grab or release),
-    // `copied` marks the strips copied now, `layout` tells the channels' places.
+    // `copied` marks the strips copied now, `layout` tells the channels' places. Each
+    // strip is handed to `arrived` as soon as it is in (with `layout` set), so that
+    // it is shrunk while the others are still being copied.
+    using StripArrived = std::function<void(std::size_t strip)>;
     virtual bool grabStrips(const BandPlan& plan, bool fresh, std::vector<StripImage>& images,
-                            std::vector<bool>& copied, PixelLayout& layout, std::string& error);
+                            std::vector<bool>& copied, PixelLayout& layout, const StripArrived& arrived,
+                            std::string& error);
     // Forgets the plan, so that the next capture of areas copies everything.
     void forgetPlan() { planValid_ = false; }
 
@@ -122,6 +132,32 @@ private:
 // otherwise null: a caller never reads a result of another length.
 std::int32_t* colorCall(ScreenCaptor& captor, AreaColorResult& result, float scale, const std::int32_t* areas,
                         std::int32_t n);
+
+// Colours the areas of a grid into an array of 3 int32 per area, as the grid's rows
+// become final: each area once all its rows are. An area's colour depends on nothing
+// but the grid and the area, so the order makes no difference; and layouts share
+// areas (on a 16:9 screen the full grid and the 16:9 layout are the same), so each
+// distinct area is coloured once.
+class AreaColoring {
+public:
+    // `grid` has its final size already; it and `selector` must outlive the object.
+    AreaColoring(const PixelGrid& grid, const std::vector<CaptureArea>& areas, AreaColorSelector& selector);
+    // Grid rows 0 to rows - 1 are final.
+    void rowsReady(int rows);
+    // All rows are final: the colours of all areas (never null).
+    std::unique_ptr<std::int32_t[]> finish();
+
+private:
+    const PixelGrid& grid_;
+    AreaColorSelector& selector_;
+    std::vector<CaptureArea> clipped_;
+    // Per area, the area it repeats, or itself.
+    std::vector<std::size_t> firstOf_;
+    // The distinct areas, by their bottom edge.
+    std::vector<std::size_t> order_;
+    std::size_t next_ = 0;
+    std::unique_ptr<std::int32_t[]> values_;
+};
 
 // Colours `areas` on `grid` into a new array of 3 int32 per area (never null).
 std::unique_ptr<std::int32_t[]> colorAreas(const PixelGrid& grid, const std::vector<CaptureArea>& areas,

@@ -460,7 +460,8 @@ bool X11Captor::takeDamage(const BandPlan& plan, std::vector<bool>& copied, std:
 }
 
 bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripImage>& images,
-                           std::vector<bool>& copied, PixelLayout& layout, std::string& error) {
+                           std::vector<bool>& copied, PixelLayout& layout, const StripArrived& arrived,
+                           std::string& error) {
     if (!connection_ || sharedUnavailable_) {
         error = "no shared memory to copy strips into";
         return false;
@@ -498,7 +499,9 @@ bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripIm
     }
     if (fresh || damage_ == 0) std::fill(copied.begin(), copied.end(), true);
 
-    // All requests first, then all replies: one wait for the lot.
+    layout = format_->layout;
+    // All requests first, then all replies: one wait for the lot, and each strip is
+    // shrunk while the server copies the next.
     xcb_connection_t* xcb = XGetXCBConnection(connection_->display());
     const Window root = DefaultRootWindow(connection_->display());
     const auto shmseg = static_cast<xcb_shm_seg_t>(strips_->info().shmseg);
@@ -523,9 +526,13 @@ bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripIm
                 failure = replyError != nullptr ? "X error " + std::to_string(replyError->error_code)
                                                 : std::string("no reply");
             }
-        } else if (reply->size != images[sent[k]].stride * static_cast<std::size_t>(r.height) && failure.empty()) {
-            failure = "the server wrote " + std::to_string(reply->size) + " bytes for a strip of " +
-                      std::to_string(r.width) + " x " + std::to_string(r.height);
+        } else if (reply->size != images[sent[k]].stride * static_cast<std::size_t>(r.height)) {
+            if (failure.empty()) {
+                failure = "the server wrote " + std::to_string(reply->size) + " bytes for a strip of " +
+                          std::to_string(r.width) + " x " + std::to_string(r.height);
+            }
+        } else if (failure.empty()) {
+            arrived(sent[k]);
         }
         std::free(reply);
         std::free(replyError);
@@ -543,7 +550,6 @@ bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripIm
     }
     for (std::size_t i : sent) copiedPixels_ += plan.strips[i].width * static_cast<unsigned long long>(plan.strips[i].height);
     usedSharedMemory_ = true;
-    layout = format_->layout;
     return true;
 }
 

@@ -55,7 +55,7 @@ protected:
     bool copiesStrips() const override;
     bool screenSize(int& width, int& height, std::string& error) override;
     bool grabStrips(const BandPlan& plan, bool fresh, std::vector<StripImage>& images, std::vector<bool>& copied,
-                    PixelLayout& layout, std::string& error) override;
+                    PixelLayout& layout, const StripArrived& arrived, std::string& error) override;
 
 private:
     class SharedSegment;
