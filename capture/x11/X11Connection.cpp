@@ -27,6 +27,18 @@ int onIoError(Display* display) {
     return previousIoHandler != nullptr ? previousIoHandler(display) : 0;
 }
 
+// Installed with the first connection; when the library is unloaded the handler it
+// replaced is put back, so that Xlib never calls into code that is gone.
+struct IoHandlerInstallation {
+    IoHandlerInstallation() { previousIoHandler = XSetIOErrorHandler(&onIoError); }
+    ~IoHandlerInstallation() {
+        const XIOErrorHandler current = XSetIOErrorHandler(previousIoHandler);
+        if (current != &onIoError) XSetIOErrorHandler(current);  // someone else's since: theirs stays
+    }
+    IoHandlerInstallation(const IoHandlerInstallation&) = delete;
+    IoHandlerInstallation& operator=(const IoHandlerInstallation&) = delete;
+};
+
 thread_local int caughtError = 0;
 
 int onError(Display*, XErrorEvent* event) {
@@ -42,8 +54,7 @@ std::string displayName() {
 }
 
 std::unique_ptr<X11Connection> X11Connection::open(std::string& error) {
-    static std::once_flag installed;
-    std::call_once(installed, [] { previousIoHandler = XSetIOErrorHandler(&onIoError); });
+    static IoHandlerInstallation installation;
     const std::string name = displayName();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
