@@ -39,8 +39,9 @@ public:
     // into `grid` (which has the shrunk size afterwards; pixels no area covers are
     // left as they were). A backend that copies strips copies only what the areas
     // read, and nothing when it knows that none of it changed since the last capture
-    // of the same areas at the same scale: then `grid` still holds that capture's
-    // pixels and the outcome is Unchanged. Other backends grab the whole screen.
+    // of the same areas at the same scale: then `grid` (which must be the same grid
+    // from call to call, as `scratchGrid` is) still holds that capture's pixels and
+    // the outcome is Unchanged. Other backends grab the whole screen.
     //
     // While strips come in, `rowsReady` (when given) learns how many grid rows from
     // the top are final, so that the caller can colour the areas above them while
