@@ -27,17 +27,35 @@ int onIoError(Display* display) {
     return previousIoHandler != nullptr ? previousIoHandler(display) : 0;
 }
 
-// Installed with the first connection; when the library is unloaded the handler it
-// replaced is put back, so that Xlib never calls into code that is gone.
-struct IoHandlerInstallation {
-    IoHandlerInstallation() { previousIoHandler = XSetIOErrorHandler(&onIoError); }
+// Installed with the first connection. It lives at namespace scope, so it outlives
+// every connection kept in a function-local static (those are made later, so they go
+// first): a connection closed at exit on a server that is gone is still handled.
+// When the library is unloaded the handler it replaced is put back, so that Xlib
+// never calls into code that is gone.
+class IoHandlerInstallation {
+public:
+    IoHandlerInstallation() = default;
     ~IoHandlerInstallation() {
+        if (!installed_) return;
         const XIOErrorHandler current = XSetIOErrorHandler(previousIoHandler);
         if (current != &onIoError) XSetIOErrorHandler(current);  // someone else's since: theirs stays
     }
     IoHandlerInstallation(const IoHandlerInstallation&) = delete;
     IoHandlerInstallation& operator=(const IoHandlerInstallation&) = delete;
+
+    void ensure() {
+        std::call_once(once_, [this] {
+            previousIoHandler = XSetIOErrorHandler(&onIoError);
+            installed_ = true;
+        });
+    }
+
+private:
+    std::once_flag once_;
+    bool installed_ = false;
 };
+
+IoHandlerInstallation ioHandler;
 
 thread_local int caughtError = 0;
 
@@ -54,7 +72,7 @@ std::string displayName() {
 }
 
 std::unique_ptr<X11Connection> X11Connection::open(std::string& error) {
-    static IoHandlerInstallation installation;
+    ioHandler.ensure();
     const std::string name = displayName();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
