@@ -238,6 +238,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) std::fputs(kUsage, stdout);
     }
+    // Before any server is started: --help ends the program here.
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 #ifdef LUXA_BENCH_XVFB
     std::vector<std::unique_ptr<luxa::test::XvfbDisplay>> servers;
 #endif
@@ -276,8 +279,6 @@ int main(int argc, char** argv) {
         displays.push_back(d);
     }
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const BenchScreen& d : displays) XCloseDisplay(d.painter);
