@@ -66,6 +66,7 @@ void Octree::reset() {
     }
     nodes_[0] = Node{};  // the root: level 0
     own_[0] = Totals{};
+    summed_ = false;
     size_ = 1;
     branching_.clear();
     leaves_.clear();
@@ -176,6 +177,7 @@ void Octree::insert(Rgb color) { insert(color, 1); }
 void Octree::insert(Rgb color, std::uint32_t times) { addRun(color, times); }
 
 void Octree::addRun(Rgb color, std::uint64_t times) {
+    unsumSubtrees();
     // Only the first of a run can create nodes or fold the tree. The others stop
     // where the first one did, unless it folded the tree: then the second one finds
     // where the tree now leads, and the rest follow it.
@@ -191,6 +193,7 @@ void Octree::addRun(Rgb color, std::uint64_t times) {
 }
 
 void Octree::insert(const Rgb* first, std::size_t width, std::size_t rows, std::size_t stride) {
+    unsumSubtrees();
     // Runs of equal pixels in walking order, across row ends too, go in at once.
     Rgb run{};
     std::uint64_t runLength = 0;
@@ -278,15 +281,31 @@ void Octree::addToRoot(const Rgb* pixels, std::size_t count) {
     root.sumB += sum[2];
 }
 
-void Octree::addTotals() const {
-    totals_.assign(own_.begin(), own_.begin() + static_cast<std::ptrdiff_t>(size_));
-    // Children come after their parents in the pool.
+void Octree::sumSubtrees() {
+    if (summed_) return;
+    summed_ = true;
+    // Children come after their parents in the pool, so each subtree is complete
+    // before it is added to its parent.
     for (std::size_t i = size_; i-- > 1;) {
-        Totals& parent = totals_[static_cast<std::size_t>(nodes_[i].parent)];
-        parent.count += totals_[i].count;
-        parent.sumR += totals_[i].sumR;
-        parent.sumG += totals_[i].sumG;
-        parent.sumB += totals_[i].sumB;
+        Totals& parent = own_[static_cast<std::size_t>(nodes_[i].parent)];
+        parent.count += own_[i].count;
+        parent.sumR += own_[i].sumR;
+        parent.sumG += own_[i].sumG;
+        parent.sumB += own_[i].sumB;
+    }
+}
+
+void Octree::unsumSubtrees() {
+    if (!summed_) return;
+    summed_ = false;
+    // Parents first: a node still holds its subtree's total when it is taken off its
+    // parent.
+    for (std::size_t i = 1; i < size_; ++i) {
+        Totals& parent = own_[static_cast<std::size_t>(nodes_[i].parent)];
+        parent.count -= own_[i].count;
+        parent.sumR -= own_[i].sumR;
+        parent.sumG -= own_[i].sumG;
+        parent.sumB -= own_[i].sumB;
     }
 }
 
@@ -330,11 +349,11 @@ void Octree::fold() {
     branching_.erase(branching_.begin() + static_cast<std::ptrdiff_t>(best));
 }
 
-void Octree::buildPalette(std::vector<PaletteEntry>& palette) const {
-    addTotals();
+void Octree::buildPalette(std::vector<PaletteEntry>& palette) {
+    sumSubtrees();
     palette.clear();
     for (std::int32_t leaf : leaves_) {
-        const Totals& t = totals_[static_cast<std::size_t>(leaf)];
+        const Totals& t = own_[static_cast<std::size_t>(leaf)];
         if (t.count > 0) palette.push_back(entryOf(t));
     }
     std::stable_sort(palette.begin(), palette.end(),
@@ -405,10 +424,10 @@ struct Candidate {
 
 }  // namespace
 
-Rgb Octree::pickColor(const HighlightReference& highlight) const {
-    addTotals();
+Rgb Octree::pickColor(const HighlightReference& highlight) {
+    sumSubtrees();
     std::uint64_t total = 0;
-    for (std::int32_t leaf : leaves_) total += totals_[static_cast<std::size_t>(leaf)].count;
+    for (std::int32_t leaf : leaves_) total += own_[static_cast<std::size_t>(leaf)].count;
     if (total == 0) return Rgb{0, 0, 0};
     // At most nine entries can hold more than a tenth each, plus the last of the rest.
     Candidate candidates[10];
@@ -417,8 +436,8 @@ Rgb Octree::pickColor(const HighlightReference& highlight) const {
     Candidate lastOther{};
     for (std::int32_t leaf : leaves_) {
         const auto index = static_cast<std::size_t>(leaf);
-        if (totals_[index].count == 0) continue;
-        const Candidate c{index, static_cast<std::uint32_t>(totals_[index].count)};
+        if (own_[index].count == 0) continue;
+        const Candidate c{index, static_cast<std::uint32_t>(own_[index].count)};
         const float share = static_cast<float>(c.count) / static_cast<float>(total);
         if (share > 0.1f && candidateCount < 9) {
             candidates[candidateCount++] = c;
@@ -437,7 +456,7 @@ Rgb Octree::pickColor(const HighlightReference& highlight) const {
             std::swap(candidates[j], candidates[j - 1]);
     }
     PaletteEntry palette[10];
-    for (std::size_t i = 0; i < candidateCount; ++i) palette[i] = entryOf(totals_[candidates[i].index]);
+    for (std::size_t i = 0; i < candidateCount; ++i) palette[i] = entryOf(own_[candidates[i].index]);
     return pickFrom(palette, candidateCount, highlight, total);
 }
 

@@ -51,6 +51,7 @@ struct CaptureArea {
     std::int32_t y0 = 0;
     std::int32_t x1 = 0;
     std::int32_t y1 = 0;
+    friend bool operator==(const CaptureArea&, const CaptureArea&) = default;
 };
 
 // One area per whole group of four values (x0, y0, x1, y1); a remainder of one to
@@ -91,8 +92,10 @@ struct PaletteEntry {
 // fold does not rescan the tree. A pixel is only counted at the leaf where its walk
 // stops (walks stop at leaves only, which they know from the parent's leaf mask);
 // what passed through a node is the sum over its subtree, added up once when the
-// palette is taken (a parent is always created before its children). The leaves are
-// listed as they come, so the palette is taken without scanning the pool.
+// palette is taken (a parent is always created before its children), in place: the
+// per-node counts turn into subtree totals and back, so no copy of the tree is made
+// per area. The leaves are listed as they come, so the palette is taken without
+// scanning the pool.
 class Octree {
 public:
     static constexpr std::uint32_t kMaxLeaves = 4;
@@ -111,10 +114,10 @@ public:
     // One entry per leaf (leaves under folded nodes included), with the channel
     // averages rounded down, sorted by count, smallest first; equal counts keep the
     // order in which their nodes were created.
-    void buildPalette(std::vector<PaletteEntry>& palette) const;
+    void buildPalette(std::vector<PaletteEntry>& palette);
     // What `pickPaletteColor` picks from `buildPalette`, without building and sorting
     // the whole palette (see there).
-    Rgb pickColor(const HighlightReference& highlight) const;
+    Rgb pickColor(const HighlightReference& highlight);
 
 private:
     // What the walk reads.
@@ -152,8 +155,10 @@ private:
     // `color`; returns it.
     std::int32_t grow(std::int32_t index, int level, std::uint32_t path, Rgb color);
     void makeLeaf(std::int32_t index);
-    // What passed through each node: what stopped in its subtree.
-    void addTotals() const;
+    // Turns `own_` into what passed through each node (what stopped in its subtree),
+    // and back before the tree grows again.
+    void sumSubtrees();
+    void unsumSubtrees();
     void addToRoot(const Rgb* pixels, std::size_t count);
     static PaletteEntry entryOf(const Totals& totals);
     void fold();
@@ -161,8 +166,10 @@ private:
     // The pool: the first `size_` nodes are the tree, in creation order; the rest is
     // room kept from earlier areas.
     std::vector<Node> nodes_;
-    // Per node, the pixels whose walk stopped there (walks stop at leaves only).
+    // Per node, the pixels whose walk stopped there (walks stop at leaves only); while
+    // `summed_`, what passed through the node instead.
     std::vector<Totals> own_;
+    bool summed_ = false;
     std::size_t size_ = 0;
     // Folds so far, so that a run can tell whether its first pixel folded the tree.
     std::uint64_t folds_ = 0;
@@ -171,7 +178,6 @@ private:
     // All leaves, folded nodes included, in creation order.
     std::vector<std::int32_t> leaves_;
     std::uint32_t leafCount_ = 0;
-    mutable std::vector<Totals> totals_;
 };
 
 // The palette entry with the best score of share, vividness and closeness to the

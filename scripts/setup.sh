@@ -15,8 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # display for the window, capture, input and tray tests (xauth: scripts/run.sh)
   xvfb xauth xdotool trayer
-  # screen capture and input listening
-  libx11-dev libxext-dev libxdamage-dev libxi-dev
+  # screen capture (shared memory, damage tracking, pipelined copies) and input listening
+  libx11-dev libxext-dev libxdamage-dev libxfixes-dev libx11-xcb-dev libxcb-shm0-dev libxi-dev
   # audio level
   libpulse-dev pulseaudio
   # fuzzing

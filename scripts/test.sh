@@ -34,6 +34,9 @@ ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" bash scripts/fuzz-smoke.sh 15
 # What ships: optimised, and warnings the debug build does not see are errors too.
 bash scripts/build.sh ci
 
+# The benchmarks keep building and running (no figure is checked).
+bash scripts/bench-smoke.sh
+
 bash scripts/build.sh asan
 run_tests asan
 

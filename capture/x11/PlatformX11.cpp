@@ -6,6 +6,7 @@
 
 #include "../Platform.h"
 #include "X11Captor.h"
+#include "X11ScreenSize.h"
 
 namespace pixgrab {
 namespace {
@@ -21,9 +22,15 @@ protected:
     }
 };
 
+// Lives until the library is unloaded.
+X11ScreenSize& screenSizeReader() {
+    static X11ScreenSize reader;
+    return reader;
+}
+
 std::int32_t screenSide(bool width) {
     std::string error;
-    const std::optional<ScreenSize> size = queryX11ScreenSize(error);
+    const std::optional<ScreenSize> size = screenSizeReader().read(error);
     if (!size) {
         std::fprintf(stderr, "pixgrab: %s\n", error.c_str());
         return 0;

@@ -1,131 +1,144 @@
 #include "X11Captor.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "X11Connection.h"
+
 namespace pixgrab {
 namespace {
 
-std::string displayName() {
-    const char* name = std::getenv("DISPLAY");
-    return name != nullptr && *name != '\0' ? name : "(DISPLAY is not set)";
+// Where the channels of a pixel with these masks sit; false unless each channel is
+// a whole byte of the pixel.
+bool channelBytes(int bitsPerPixel, int byteOrder, unsigned long red, unsigned long green, unsigned long blue,
+                  PixelLayout& layout) {
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
+    const int bytesPerPixel = bitsPerPixel / 8;
+    auto byteOf = [&](unsigned long mask, int& offset) {
+        if (mask == 0) return false;
+        const int shift = std::countr_zero(mask);
+        if (shift % 8 != 0 || mask != (0xFFUL << shift) || shift / 8 >= bytesPerPixel) return false;
+        offset = byteOrder == LSBFirst ? shift / 8 : bytesPerPixel - 1 - shift / 8;
+        return true;
+    };
+    layout.bytesPerPixel = bytesPerPixel;
+    return byteOf(red, layout.red) && byteOf(green, layout.green) && byteOf(blue, layout.blue);
 }
 
-// Catches the X errors of the requests made while it lives instead of letting
-// Xlib's default handler end the process. Each thread uses its own connection, so
-// the error code is kept per thread. Every request this captor sends is either
-// answered or followed by a sync inside a trap, so no error of an earlier request
-// can still be on its way when a trap starts.
-class XErrorTrap {
-public:
-    explicit XErrorTrap(Display* display) : display_(display) {
-        caught_ = 0;
-        previous_ = XSetErrorHandler(&XErrorTrap::onError);
-    }
-    ~XErrorTrap() { XSetErrorHandler(previous_); }
-    XErrorTrap(const XErrorTrap&) = delete;
-    XErrorTrap& operator=(const XErrorTrap&) = delete;
+std::size_t alignedTo64(std::size_t bytes) { return (bytes + 63) / 64 * 64; }
 
-    // Empty when none of the requests so far failed, else the error's text. A request
-    // that has a reply has had its error handled once the reply is in; one without
-    // needs `sync` so that the server has handled it.
-    enum class Wait { ForReplies, Sync };
-    std::string check(Wait wait) {
-        if (wait == Wait::Sync) XSync(display_, False);
-        if (caught_ == 0) return {};
-        char text[256] = {};
-        XGetErrorText(display_, caught_, text, sizeof text);
-        caught_ = 0;
-        return text;
-    }
-
-private:
-    static int onError(Display*, XErrorEvent* event) {
-        if (caught_ == 0) caught_ = event->error_code;
-        return 0;
-    }
-
-    Display* display_;
-    XErrorHandler previous_ = nullptr;
-    static thread_local int caught_;
-};
-
-thread_local int XErrorTrap::caught_ = 0;
+bool intersects(const ScreenRect& r, const XRectangle& d) {
+    return r.x < d.x + static_cast<int>(d.width) && d.x < r.x + r.width && r.y < d.y + static_cast<int>(d.height) &&
+           d.y < r.y + r.height;
+}
 
 }  // namespace
 
-std::optional<ScreenSize> queryX11ScreenSize(std::string& error) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        error = "cannot open the X display " + displayName();
-        return std::nullopt;
-    }
-    const int screen = DefaultScreen(display);
-    ScreenSize size{DisplayWidth(display, screen), DisplayHeight(display, screen)};
-    XCloseDisplay(display);
-    return size;
-}
+// A System V shared-memory segment that the server writes into. It is readable by
+// this user only (0600) and is marked for removal as soon as the server has attached
+// it, so it goes away with the last detach even if the process dies.
+class X11Captor::SharedSegment {
+public:
+    static std::unique_ptr<SharedSegment> create(X11Connection& connection, std::size_t bytes, std::string& error) {
+        std::unique_ptr<SharedSegment> segment(new SharedSegment(connection, bytes));
+        XShmSegmentInfo& info = segment->info_;
+        info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (info.shmid < 0) {
+            error = std::string("shmget failed: ") + std::strerror(errno);
+            return nullptr;
+        }
+        void* address = shmat(info.shmid, nullptr, 0);
+        if (address == reinterpret_cast<void*>(-1)) {
+            error = std::string("shmat failed: ") + std::strerror(errno);
+            return nullptr;
+        }
+        info.shmaddr = static_cast<char*>(address);
+        info.readOnly = False;
 
-// An XImage whose pixels live in a System V shared-memory segment that the server
-// writes into. The segment is readable by this user only (0600) and is marked for
-// removal as soon as the server has attached it, so it goes away with the last
-// detach even if the process dies.
+        Display* display = connection.display();
+        XErrorTrap trap(display);
+        const bool sent = XShmAttach(display, &info) != 0;
+        const std::string failure = trap.check(XErrorTrap::Wait::Sync);
+        segment->removeSegment();  // the server has attached it (or never will)
+        if (!sent || !failure.empty() || connection.lost()) {
+            error = "XShmAttach failed" + (failure.empty() ? std::string() : ": " + failure);
+            return nullptr;
+        }
+        segment->attached_ = true;
+        return segment;
+    }
+
+    ~SharedSegment() {
+        if (attached_ && !connection_.lost()) {
+            XErrorTrap trap(connection_.display());
+            XShmDetach(connection_.display(), &info_);
+            trap.check(XErrorTrap::Wait::Sync);
+        }
+        if (info_.shmaddr != nullptr) shmdt(info_.shmaddr);
+        removeSegment();
+    }
+
+    SharedSegment(const SharedSegment&) = delete;
+    SharedSegment& operator=(const SharedSegment&) = delete;
+
+    XShmSegmentInfo& info() { return info_; }
+    std::uint8_t* data() const { return reinterpret_cast<std::uint8_t*>(info_.shmaddr); }
+    std::size_t size() const { return size_; }
+
+private:
+    SharedSegment(X11Connection& connection, std::size_t bytes) : connection_(connection), size_(bytes) {
+        info_.shmid = -1;
+    }
+
+    void removeSegment() {
+        if (info_.shmid >= 0) shmctl(info_.shmid, IPC_RMID, nullptr);
+        info_.shmid = -1;
+    }
+
+    X11Connection& connection_;
+    XShmSegmentInfo info_{};
+    std::size_t size_;
+    bool attached_ = false;
+};
+
+// The whole screen as an XImage over a shared segment.
 class X11Captor::SharedImage {
 public:
-    static std::unique_ptr<SharedImage> create(Display* display, int width, int height, std::string& error) {
-        std::unique_ptr<SharedImage> shared(new SharedImage(display));
+    static std::unique_ptr<SharedImage> create(X11Connection& connection, int width, int height, std::string& error) {
+        std::unique_ptr<SharedImage> shared(new SharedImage);
+        Display* display = connection.display();
         const int screen = DefaultScreen(display);
+        XShmSegmentInfo header{};
         shared->image_ = XShmCreateImage(display, DefaultVisual(display, screen),
                                          static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr,
-                                         &shared->info_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                                         &header, static_cast<unsigned>(width), static_cast<unsigned>(height));
         if (shared->image_ == nullptr) {
             error = "XShmCreateImage failed";
             return nullptr;
         }
         const std::size_t bytes =
             static_cast<std::size_t>(shared->image_->bytes_per_line) * static_cast<std::size_t>(height);
-        shared->info_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (shared->info_.shmid < 0) {
-            error = std::string("shmget failed: ") + std::strerror(errno);
-            return nullptr;
-        }
-        void* address = shmat(shared->info_.shmid, nullptr, 0);
-        if (address == reinterpret_cast<void*>(-1)) {
-            error = std::string("shmat failed: ") + std::strerror(errno);
-            return nullptr;
-        }
-        shared->info_.shmaddr = static_cast<char*>(address);
-        shared->image_->data = shared->info_.shmaddr;
-        shared->info_.readOnly = False;
-
-        XErrorTrap trap(display);
-        const bool sent = XShmAttach(display, &shared->info_) != 0;
-        const std::string failure = trap.check(XErrorTrap::Wait::Sync);
-        shared->removeSegment();  // the server has attached it (or never will)
-        if (!sent || !failure.empty()) {
-            error = "XShmAttach failed" + (failure.empty() ? std::string() : ": " + failure);
-            return nullptr;
-        }
-        shared->attached_ = true;
+        shared->segment_ = SharedSegment::create(connection, bytes, error);
+        if (!shared->segment_) return nullptr;
+        shared->image_->data = shared->segment_->info().shmaddr;
+        shared->image_->obdata = reinterpret_cast<char*>(&shared->segment_->info());
         return shared;
     }
 
     ~SharedImage() {
-        if (attached_) {
-            XErrorTrap trap(display_);
-            XShmDetach(display_, &info_);
-            trap.check(XErrorTrap::Wait::Sync);
-        }
-        if (info_.shmaddr != nullptr) shmdt(info_.shmaddr);
-        removeSegment();
         if (image_ != nullptr) {
             image_->data = nullptr;  // not Xlib's to free
             XDestroyImage(image_);
@@ -138,20 +151,11 @@ public:
     XImage* image() const { return image_; }
 
 private:
-    explicit SharedImage(Display* display) : display_(display) { info_.shmid = -1; }
+    SharedImage() = default;
 
-    void removeSegment() {
-        if (info_.shmid >= 0) shmctl(info_.shmid, IPC_RMID, nullptr);
-        info_.shmid = -1;
-    }
-
-    Display* display_;
-    XShmSegmentInfo info_{};
     XImage* image_ = nullptr;
-    bool attached_ = false;
+    std::unique_ptr<SharedSegment> segment_;
 };
-
-void X11Captor::DisplayCloser::operator()(Display* display) const { XCloseDisplay(display); }
 
 void X11Captor::ImageDestroyer::operator()(_XImage* image) const { XDestroyImage(image); }
 
@@ -162,37 +166,86 @@ X11Captor::X11Captor(Options options) : options_(options) {}
 X11Captor::~X11Captor() { release(); }
 
 void X11Captor::release() {
+    if (connection_ && !connection_->lost() && damage_ != 0) {
+        Display* display = connection_->display();
+        XErrorTrap trap(display);
+        XDamageDestroy(display, damage_);
+        XFixesDestroyRegion(display, damageRegion_);
+        trap.check(XErrorTrap::Wait::Sync);
+    }
+    damage_ = 0;
+    damageRegion_ = 0;
+    damaged_ = false;
     plain_.reset();
     shared_.reset();
-    display_.reset();
+    strips_.reset();
+    format_.reset();
+    connection_.reset();
     sharedUnavailable_ = false;
+    screenWidth_ = 0;
+    screenHeight_ = 0;
+    forgetPlan();
+}
+
+bool X11Captor::lostConnection(std::string& error) {
+    if (!connection_ || !connection_->lost()) return false;
+    release();
+    error = "the connection to the X display was lost";
+    return true;
 }
 
 bool X11Captor::connect(std::string& error) {
-    if (display_) return true;
-    display_.reset(XOpenDisplay(nullptr));
-    if (!display_) {
-        error = "cannot open the X display " + displayName();
-        return false;
-    }
-    if (!options_.useSharedMemory || XShmQueryExtension(display_.get()) == False) sharedUnavailable_ = true;
+    if (connection_ && connection_->lost()) release();
+    if (connection_) return true;
+    connection_ = X11Connection::open(error);
+    if (!connection_) return false;
+    Display* display = connection_->display();
+    if (!options_.useSharedMemory || XShmQueryExtension(display) == False) sharedUnavailable_ = true;
     {
-        XErrorTrap trap(display_.get());
-        XSelectInput(display_.get(), DefaultRootWindow(display_.get()), StructureNotifyMask);
+        XErrorTrap trap(display);
+        XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
         const std::string failure = trap.check(XErrorTrap::Wait::Sync);
-        if (!failure.empty()) {
+        if (!failure.empty() || connection_->lost()) {
             error = "cannot follow the size of the root window: " + failure;
-            display_.reset();
+            connection_.reset();
             return false;
         }
     }
     screenWidth_ = 0;
     screenHeight_ = 0;
+    if (options_.followDamage && !sharedUnavailable_) followDamage();
     return true;
 }
 
+void X11Captor::followDamage() {
+    Display* display = connection_->display();
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 1;
+    int minor = 1;
+    if (!XDamageQueryExtension(display, &eventBase, &errorBase) || !XDamageQueryVersion(display, &major, &minor))
+        return;
+    int fixesEvents = 0;
+    int fixesErrors = 0;
+    int fixesMajor = 2;
+    int fixesMinor = 0;
+    if (!XFixesQueryExtension(display, &fixesEvents, &fixesErrors) ||
+        !XFixesQueryVersion(display, &fixesMajor, &fixesMinor) || fixesMajor < 2)
+        return;
+    XErrorTrap trap(display);
+    // One event when the damage turns from nothing to something; taking the damage
+    // empties it again.
+    const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    const XserverRegion region = XFixesCreateRegion(display, nullptr, 0);
+    if (!trap.check(XErrorTrap::Wait::Sync).empty() || connection_->lost()) return;
+    damage_ = damage;
+    damageRegion_ = region;
+    damageEventBase_ = eventBase;
+    damaged_ = true;
+}
+
 bool X11Captor::readScreenSize(std::string& error) {
-    Display* display = display_.get();
+    Display* display = connection_->display();
     Window rootReturn = 0;
     int x = 0;
     int y = 0;
@@ -204,6 +257,7 @@ bool X11Captor::readScreenSize(std::string& error) {
     const Status status =
         XGetGeometry(display, DefaultRootWindow(display), &rootReturn, &x, &y, &width, &height, &border, &depth);
     const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
+    if (lostConnection(error)) return false;
     if (status == 0 || !failure.empty() || width == 0 || height == 0 || width > 65535 || height > 65535) {
         error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
         return false;
@@ -214,16 +268,18 @@ bool X11Captor::readScreenSize(std::string& error) {
 }
 
 void X11Captor::takeScreenChanges() {
-    Display* display = display_.get();
+    Display* display = connection_->display();
     const Window root = DefaultRootWindow(display);
-    // Only what has already been read; this never waits for the server.
-    while (XEventsQueued(display, QueuedAlready) > 0) {
+    // Reads what the server has sent without asking it anything.
+    while (!connection_->lost() && XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == ConfigureNotify && event.xconfigure.window == root && event.xconfigure.width > 0 &&
             event.xconfigure.height > 0) {
             screenWidth_ = event.xconfigure.width;
             screenHeight_ = event.xconfigure.height;
+        } else if (damage_ != 0 && event.type == damageEventBase_ + XDamageNotify) {
+            damaged_ = true;
         }
     }
 }
@@ -231,6 +287,7 @@ void X11Captor::takeScreenChanges() {
 bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
     if (!connect(error)) return false;
     takeScreenChanges();
+    if (lostConnection(error)) return false;
     if (screenWidth_ == 0 && !readScreenSize(error)) return false;
 
     const XImage* image = nullptr;
@@ -240,13 +297,15 @@ bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
         if (grabShared(screenWidth_, screenHeight_, sharedError)) {
             image = shared_->image();
             usedSharedMemory_ = true;
+        } else if (lostConnection(error)) {
+            return false;
         } else if (screenWidth_ == 0 && !readScreenSize(error)) {
             return false;
         }
     }
     if (image == nullptr) {
         if (!grabPlain(screenWidth_, screenHeight_, error)) {
-            screenWidth_ = 0;  // the screen may have shrunk: read its size anew
+            if (!lostConnection(error)) screenWidth_ = 0;  // the screen may have shrunk: read its size anew
             return false;
         }
         image = plain_.get();
@@ -256,31 +315,33 @@ bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
 }
 
 bool X11Captor::grabShared(int width, int height, std::string& error) {
-    Display* display = display_.get();
+    Display* display = connection_->display();
     if (shared_ && (shared_->image()->width != width || shared_->image()->height != height)) shared_.reset();
     if (!shared_) {
-        shared_ = SharedImage::create(display, width, height, error);
+        shared_ = SharedImage::create(*connection_, width, height, error);
         if (!shared_) {
             // The server cannot reach our memory (another machine, another IPC
             // namespace): copy over the connection from now on.
-            sharedUnavailable_ = true;
+            if (!connection_->lost()) sharedUnavailable_ = true;
             return false;
         }
     }
     XErrorTrap trap(display);
     const bool copied = XShmGetImage(display, DefaultRootWindow(display), shared_->image(), 0, 0, AllPlanes) != 0;
     const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
-    if (!copied || !failure.empty()) {
+    if (!copied || !failure.empty() || connection_->lost()) {
         error = "XShmGetImage failed" + (failure.empty() ? std::string() : ": " + failure);
         shared_.reset();  // set up afresh next time, at the size read anew
         screenWidth_ = 0;
         return false;
     }
+    ++copyRequests_;
+    copiedPixels_ += static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
     return true;
 }
 
 bool X11Captor::grabPlain(int width, int height, std::string& error) {
-    Display* display = display_.get();
+    Display* display = connection_->display();
     plain_.reset();
     XErrorTrap trap(display);
     XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
@@ -292,28 +353,20 @@ bool X11Captor::grabPlain(int width, int height, std::string& error) {
         plain_.reset();
         return false;
     }
+    ++copyRequests_;
+    copiedPixels_ += static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
     return true;
 }
 
 bool X11Captor::describe(const XImage& image, FrameView& view, std::string& error) const {
-    const int bytesPerPixel = image.bits_per_pixel / 8;
     if ((image.bits_per_pixel != 24 && image.bits_per_pixel != 32) || image.data == nullptr ||
         image.bytes_per_line <= 0) {
         error = "unsupported screen format: " + std::to_string(image.bits_per_pixel) + " bits per pixel";
         return false;
     }
-    // Each channel must be a whole byte of the pixel.
-    auto byteOf = [&](unsigned long mask, int& offset) {
-        if (mask == 0) return false;
-        const int shift = std::countr_zero(mask);
-        if (shift % 8 != 0 || mask != (0xFFUL << shift) || shift / 8 >= bytesPerPixel) return false;
-        offset = image.byte_order == LSBFirst ? shift / 8 : bytesPerPixel - 1 - shift / 8;
-        return true;
-    };
     PixelLayout layout;
-    layout.bytesPerPixel = bytesPerPixel;
-    if (!byteOf(image.red_mask, layout.red) || !byteOf(image.green_mask, layout.green) ||
-        !byteOf(image.blue_mask, layout.blue)) {
+    if (!channelBytes(image.bits_per_pixel, image.byte_order, image.red_mask, image.green_mask, image.blue_mask,
+                      layout)) {
         error = "unsupported screen format: channels are not whole bytes";
         return false;
     }
@@ -323,6 +376,180 @@ bool X11Captor::describe(const XImage& image, FrameView& view, std::string& erro
     view.stride = static_cast<std::size_t>(image.bytes_per_line);
     view.layout = layout;
     view.bottomUp = false;
+    return true;
+}
+
+// ---- Strips ---------------------------------------------------------------------------
+
+bool X11Captor::copiesStrips() const {
+    return options_.copyOnlyAreas && options_.useSharedMemory && !sharedUnavailable_;
+}
+
+bool X11Captor::screenSize(int& width, int& height, std::string& error) {
+    if (!connect(error)) return false;
+    takeScreenChanges();
+    if (lostConnection(error)) return false;
+    if (screenWidth_ == 0 && !readScreenSize(error)) return false;
+    width = screenWidth_;
+    height = screenHeight_;
+    return true;
+}
+
+bool X11Captor::readPixmapFormat(std::string& error) {
+    Display* display = connection_->display();
+    const int screen = DefaultScreen(display);
+    const int depth = DefaultDepth(display, screen);
+    PixmapFormat format;
+    // From what the server said at connection time: no round trip.
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    for (int i = 0; formats != nullptr && i < count; ++i) {
+        if (formats[i].depth == depth) {
+            format.bitsPerPixel = formats[i].bits_per_pixel;
+            format.scanlinePad = formats[i].scanline_pad;
+        }
+    }
+    if (formats != nullptr) XFree(formats);
+    const Visual* visual = DefaultVisual(display, screen);
+    if (format.scanlinePad <= 0 || format.scanlinePad % 8 != 0 ||
+        !channelBytes(format.bitsPerPixel, ImageByteOrder(display), visual->red_mask, visual->green_mask,
+                      visual->blue_mask, format.layout)) {
+        error = "unsupported screen format: depth " + std::to_string(depth) + ", " +
+                std::to_string(format.bitsPerPixel) + " bits per pixel";
+        return false;
+    }
+    format_ = format;
+    return true;
+}
+
+std::size_t X11Captor::stripStride(int width) const {
+    const auto bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(format_->bitsPerPixel);
+    const auto pad = static_cast<std::size_t>(format_->scanlinePad);
+    return (bits + pad - 1) / pad * pad / 8;
+}
+
+bool X11Captor::takeDamage(const BandPlan& plan, std::vector<bool>& copied, std::string& error) {
+    Display* display = connection_->display();
+    XErrorTrap trap(display);
+    // Empties the damage into the region; what is drawn from now on reports anew.
+    XDamageSubtract(display, damage_, None, damageRegion_);
+    int count = 0;
+    XRectangle bounds{};
+    XRectangle* rects = XFixesFetchRegionAndBounds(display, damageRegion_, &count, &bounds);
+    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
+    if (!failure.empty() || connection_->lost()) {
+        if (rects != nullptr) XFree(rects);
+        error = "cannot take what changed on the screen" + (failure.empty() ? std::string() : ": " + failure);
+        return false;
+    }
+    damaged_ = false;
+    // A region of many pieces is taken as its bounds: a little more copying, far fewer
+    // comparisons.
+    constexpr int kMostRectangles = 64;
+    const XRectangle* pieces = count > kMostRectangles ? &bounds : rects;
+    const int pieceCount = count > kMostRectangles ? 1 : count;
+    // Only what the spans read counts: drawing between the side bands changes nothing
+    // they read, though their strip spans it.
+    for (const GridSpan& span : plan.spans) {
+        if (span.strip >= copied.size()) continue;
+        for (int k = 0; k < pieceCount && !copied[span.strip]; ++k)
+            copied[span.strip] = intersects(span.source, pieces[k]);
+    }
+    if (rects != nullptr) XFree(rects);
+    return true;
+}
+
+bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripImage>& images,
+                           std::vector<bool>& copied, PixelLayout& layout, const StripArrived& arrived,
+                           std::string& error) {
+    if (!connection_ || sharedUnavailable_) {
+        error = "no shared memory to copy strips into";
+        return false;
+    }
+    if (plan.screenWidth != screenWidth_ || plan.screenHeight != screenHeight_) {
+        error = "the screen size changed";
+        return false;
+    }
+    if (!format_ && !readPixmapFormat(error)) return false;
+
+    std::vector<std::size_t> offsets(plan.strips.size());
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < plan.strips.size(); ++i) {
+        const ScreenRect& r = plan.strips[i];
+        images[i].stride = stripStride(r.width);
+        offsets[i] = total;
+        total += alignedTo64(images[i].stride * static_cast<std::size_t>(r.height));
+    }
+    if (!strips_ || strips_->size() < total) {
+        strips_.reset();
+        strips_ = SharedSegment::create(*connection_, std::max<std::size_t>(total, 64), error);
+        if (!strips_) {
+            if (!lostConnection(error)) sharedUnavailable_ = true;
+            return false;
+        }
+        fresh = true;  // nothing of earlier copies is in the new segment
+    }
+    for (std::size_t i = 0; i < plan.strips.size(); ++i) images[i].data = strips_->data() + offsets[i];
+
+    if (damage_ != 0 && (fresh || damaged_)) {
+        if (!takeDamage(plan, copied, error)) {
+            lostConnection(error);
+            return false;
+        }
+    }
+    if (fresh || damage_ == 0) std::fill(copied.begin(), copied.end(), true);
+
+    layout = format_->layout;
+    // All requests first, then all replies: one wait for the lot, and each strip is
+    // shrunk while the server copies the next.
+    xcb_connection_t* xcb = XGetXCBConnection(connection_->display());
+    const Window root = DefaultRootWindow(connection_->display());
+    const auto shmseg = static_cast<xcb_shm_seg_t>(strips_->info().shmseg);
+    std::vector<xcb_shm_get_image_cookie_t> cookies;
+    std::vector<std::size_t> sent;
+    for (std::size_t i = 0; i < plan.strips.size(); ++i) {
+        if (!copied[i]) continue;
+        const ScreenRect& r = plan.strips[i];
+        cookies.push_back(xcb_shm_get_image(xcb, static_cast<xcb_drawable_t>(root), static_cast<std::int16_t>(r.x),
+                                            static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.width),
+                                            static_cast<std::uint16_t>(r.height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                                            shmseg, static_cast<std::uint32_t>(offsets[i])));
+        sent.push_back(i);
+    }
+    std::string failure;
+    for (std::size_t k = 0; k < cookies.size(); ++k) {
+        xcb_generic_error_t* replyError = nullptr;
+        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(xcb, cookies[k], &replyError);
+        const ScreenRect& r = plan.strips[sent[k]];
+        if (reply == nullptr) {
+            if (failure.empty()) {
+                failure = replyError != nullptr ? "X error " + std::to_string(replyError->error_code)
+                                                : std::string("no reply");
+            }
+        } else if (reply->size != images[sent[k]].stride * static_cast<std::size_t>(r.height)) {
+            if (failure.empty()) {
+                failure = "the server wrote " + std::to_string(reply->size) + " bytes for a strip of " +
+                          std::to_string(r.width) + " x " + std::to_string(r.height);
+            }
+        } else if (failure.empty()) {
+            arrived(sent[k]);
+        }
+        std::free(reply);
+        std::free(replyError);
+    }
+    copyRequests_ += cookies.size();
+    if (xcb_connection_has_error(xcb) != 0) {
+        release();
+        error = "the connection to the X display was lost";
+        return false;
+    }
+    if (!failure.empty()) {
+        error = "copying the screen failed: " + failure;
+        screenWidth_ = 0;  // the screen may have changed size: read it anew
+        return false;
+    }
+    for (std::size_t i : sent) copiedPixels_ += plan.strips[i].width * static_cast<unsigned long long>(plan.strips[i].height);
+    usedSharedMemory_ = true;
     return true;
 }
 

@@ -73,7 +73,7 @@ TEST(PickPaletteColor, EqualScoresGoToTheLastEntryAndAnEmptyPaletteIsBlack) {
 
 // ---- Octree -----------------------------------------------------------------------
 
-std::vector<std::tuple<int, int, int, unsigned>> paletteOf(const Octree& tree) {
+std::vector<std::tuple<int, int, int, unsigned>> paletteOf(Octree& tree) {
     std::vector<PaletteEntry> palette;
     tree.buildPalette(palette);
     std::vector<std::tuple<int, int, int, unsigned>> entries;
@@ -235,6 +235,27 @@ TEST(Octree, GivesThePalettesOfThePlainQuantiser) {
             EXPECT_EQ(tree.leafCount(), 0u);
             EXPECT_EQ(tree.nodeCount(), 1u);
         }
+    }
+}
+
+TEST(Octree, TakingThePaletteMidwayLeavesTheTreeAsItWas) {
+    // The palette sums subtrees in place; inserting afterwards must see the counts as
+    // they were, not the sums.
+    std::mt19937 random(11);
+    for (int run = 0; run < 20; ++run) {
+        Octree straight;
+        Octree interrupted;
+        for (int i = 0; i < 200; ++i) {
+            const Rgb c{static_cast<std::uint8_t>(random() & 0x37), static_cast<std::uint8_t>(random() & 0x0F),
+                        static_cast<std::uint8_t>(random() & 0xC1)};
+            straight.insert(c);
+            interrupted.insert(c);
+            if (i % 37 == 0) {
+                paletteOf(interrupted);
+                interrupted.pickColor(HighlightReference{});
+            }
+        }
+        EXPECT_EQ(paletteOf(interrupted), paletteOf(straight)) << "run " << run;
     }
 }
 

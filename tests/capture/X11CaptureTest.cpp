@@ -14,6 +14,7 @@
 #include "XvfbDisplay.h"
 #include "native/NativeLibrary.h"
 #include "x11/X11Captor.h"
+#include "x11/X11ScreenSize.h"
 
 // After the test headers: Xlib defines macros such as None and Bool.
 #include <X11/Xlib.h>
@@ -227,6 +228,65 @@ TEST_F(X11Capture, WithoutADisplayEveryCallFailsClearly) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Captured image failed"), std::string::npos) << errors;
     EXPECT_NE(errors.find("cannot open the X display"), std::string::npos) << errors;
+}
+
+// The root window's structure event a change of screen size brings, sent by hand.
+void announceScreenSize(Display* display, int width, int height) {
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = display;
+    event.xconfigure.event = DefaultRootWindow(display);
+    event.xconfigure.window = DefaultRootWindow(display);
+    event.xconfigure.width = width;
+    event.xconfigure.height = height;
+    XSendEvent(display, DefaultRootWindow(display), False, StructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+TEST_F(X11Capture, TheSizeExportsFollowAScreenChangeOnTheirKeptConnection) {
+    EXPECT_EQ(lib_->getScreenImgW(), 1920);
+    announceScreenSize(painter_, 1280, 720);
+    // A connection opened per call would read 1920 x 1080 from the server's setup.
+    EXPECT_EQ(lib_->getScreenImgW(), 1280);
+    EXPECT_EQ(lib_->getScreenImgH(), 720);
+}
+
+TEST_F(X11Capture, TheScreenSizeIsReadOverOneConnection) {
+    X11ScreenSize reader;
+    std::string error;
+    for (int i = 0; i < 50; ++i) {
+        const std::optional<ScreenSize> size = reader.read(error);
+        ASSERT_TRUE(size) << error;
+        EXPECT_EQ(size->width, 1920);
+        EXPECT_EQ(size->height, 1080);
+    }
+    EXPECT_EQ(reader.connectionsOpened(), 1);
+    announceScreenSize(painter_, 2560, 1440);
+    const std::optional<ScreenSize> changed = reader.read(error);
+    ASSERT_TRUE(changed) << error;
+    EXPECT_EQ(changed->width, 2560);
+    EXPECT_EQ(changed->height, 1440);
+    EXPECT_EQ(reader.connectionsOpened(), 1);
+}
+
+TEST_F(X11Capture, TheScreenSizeOfAServerThatWentAwayIsReadAnew) {
+    X11ScreenSize reader;
+    std::string error;
+    {
+        luxa::test::XvfbDisplay gone(640, 480, 24);
+        ASSERT_TRUE(gone.ok()) << gone.error();
+        setenv("DISPLAY", gone.name().c_str(), 1);
+        const std::optional<ScreenSize> size = reader.read(error);
+        ASSERT_TRUE(size) << error;
+        EXPECT_EQ(size->width, 640);
+    }
+    // Still pointing at the server that is gone: no size, and the process lives on.
+    EXPECT_FALSE(reader.read(error));
+    EXPECT_NE(error.find("cannot open the X display"), std::string::npos) << error;
+    setenv("DISPLAY", xvfb_.name().c_str(), 1);
+    const std::optional<ScreenSize> size = reader.read(error);
+    ASSERT_TRUE(size) << error;
+    EXPECT_EQ(size->width, 1920);
 }
 
 // ---- The backend itself -------------------------------------------------------------

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The benchmarks that CI keeps building and running: optimised, briefly, on their own
+# servers. No figure is checked; for figures run them longer on a quiet machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset ci >/dev/null
+cmake --build --preset ci --target capture_bench
+build/ci/bin/capture_bench --benchmark_min_time=0.01
