@@ -8,7 +8,9 @@ packages=(
   # toolchain and build
   g++ cmake ninja-build pkg-config
   # UI toolkit and JSON
-  qt6-base-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev nlohmann-json3-dev
+  # the interface font ("qvFonts") and a tray host for the tray tests
+  fonts-inter trayer
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # display for the window, capture and input tests

@@ -18,4 +18,9 @@ bash scripts/build.sh windows
 bash scripts/fuzz-smoke.sh 15
 
 bash scripts/build.sh asan
+
+# Every screen of the interface drawn once, offscreen, so the screenshot tool keeps
+# working (the pictures are for people; nothing compares pixels).
+build/asan/bin/luxa-screens build/asan/screens >/dev/null
+
 ctest --preset asan -j "$jobs"

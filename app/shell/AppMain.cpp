@@ -16,6 +16,7 @@
 #include "shell/ProgramRuntime.h"
 #include "shell/RootView.h"
 #include "shell/StartSequence.h"
+#include "pages/placeholders/PlaceholderPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -27,10 +28,13 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         shell::reportSchedulerErrors(program.scheduler());
         program.window().takeOverCloseRequests();
 
+        pages::registerPlaceholderPages();
+
         QPointer<QWidget> view = host->view;
+        shell::RootViewParts rootParts{program, host->services, host->assetDir};
         shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),
-                                          [view] {
-                                              if (view) shell::installRootView(*view);
+                                          [view, rootParts] {
+                                              if (view) shell::installRootView(*view, rootParts);
                                           }});
     });
     return 0;

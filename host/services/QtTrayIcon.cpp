@@ -64,4 +64,6 @@ void QtTrayIcon::remove() {
 
 bool QtTrayIcon::isShown() const { return icon_ && icon_->isVisible(); }
 
+bool QtTrayIcon::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 }  // namespace luxa::host
