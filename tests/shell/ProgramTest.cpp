@@ -136,6 +136,7 @@ TEST(Program, WindowManagerCloseSwitchesTheLightsOffAndExitsWithZero) {
 
     const std::vector<device::WireColor> off(32, device::WireColor{0, 0, 0});
     const device::Bytes black = device::buildLightBarColorFrame(off);
+    ASSERT_FALSE(receivedFrame(bar, black)) << "nothing switched the bar off before the close";
     windows.requestClose(*window);
     EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(0)) << readFile(work / "err");
     EXPECT_TRUE(receivedFrame(bar, black)) << "the bar got no all-black frame before the program ended";

@@ -98,6 +98,7 @@ ScreenFixtures::ScreenFixtures() {
     UiScale::forThisThread().setScreen(1920, 1080, 1);
     UiScale::forThisThread().computeWindowSize();
     pages::registerPlaceholderPages();
+    std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }
 
@@ -177,7 +178,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     dialogScreen("08-dialog-loading-background",
                  [&](ShellFrame& frame) { showLoadingBackgroundDialog(frame.dialogs(), p.language); });
     frameScreen("09-toast", [&](ShellFrame& frame) {
-        if (Toast* toast = showToast(&frame, QString::fromStdString(p.language.translate("key_max_text")) + "8")) {
+        if (Toast* toast = showToast(&frame, QString::fromStdString(p.language.translate("successResetDefault")))) {
             toast->settle();
         }
     });

@@ -100,7 +100,7 @@ void BatteryIndicator::paintEvent(QPaintEvent*) {
     // Clockwise from the top: Qt counts angles anticlockwise from 3 o'clock.
     p.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(level_ * 360 * 16)));
 
-    const QFont f = theme::font(smallTextSize());
+    const QFont f = theme::font(std::max(9.0, smallTextSize()));  // legible even in a small window
     const QFontMetrics fm(f);
     const int imageW = scaleWidthPx(8), imageH = scaleHeightPx(20), gap = scaleWidthPx(3);
     const int textW = fm.horizontalAdvance(text_);

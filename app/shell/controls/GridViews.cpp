@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QListView>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -68,32 +69,40 @@ void KeepAlivePageView::jumpToPage(int index) {
 DropdownSelector::DropdownSelector(const QString& value, const QStringList& items,
                                    std::function<void(const QString&)> onChanged, double width, double height,
                                    QRgb background, QWidget* parent)
-    : QComboBox(parent) {
+    : QComboBox(parent), background_(background) {
     setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
     setFont(theme::font(bodyTextSize()));
+    setCursor(Qt::PointingHandCursor);
     setView(new QListView);
     addItems(items);
     setCurrentText(value);
-    setLayoutDirection(Qt::RightToLeft);  // content aligned right, the arrow beside it
-    const int radius = static_cast<int>(std::lround(height / 2));
-    setStyleSheet(QStringLiteral(
-                      "QComboBox { color: white; background: %1; border: none; border-radius: %2px; padding: 0 %3px; }"
-                      "QComboBox::drop-down { border: none; width: %4px; }"
-                      "QComboBox::down-arrow { image: url(%5); width: %4px; height: %6px; }"
-                      "QComboBox QAbstractItemView { color: white; background: %7; selection-background-color: %8;"
-                      " outline: none; }")
-                      .arg(theme::css(background))
-                      .arg(radius)
-                      .arg(scaleWidthPx(22))
-                      .arg(scaleWidthPx(15))
-                      .arg(assetPath("assets/images/expand.png"))
-                      .arg(scaleHeightPx(15))
-                      .arg(theme::css(theme::kPanel))
-                      .arg(theme::css(theme::kAccent)));
-    view()->setLayoutDirection(Qt::LeftToRight);
+    view()->setStyleSheet(QStringLiteral("QListView { color: white; background: %1; outline: none; }"
+                                         "QListView::item { padding: 4px %2px; }"
+                                         "QListView::item:selected { background: %3; }")
+                              .arg(theme::css(theme::kPanel))
+                              .arg(scaleWidthPx(22))
+                              .arg(theme::css(theme::kAccent)));
     connect(this, &QComboBox::textActivated, this, [onChanged = std::move(onChanged)](const QString& text) {
         if (onChanged) onChanged(text);
     });
+}
+
+void DropdownSelector::paintEvent(QPaintEvent*) {
+    // The box is drawn here: a pill of the background colour with the value and
+    // the expand arrow at its right end.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(background_));
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const int inset = scaleWidthPx(22);
+    const int arrowW = std::max(8, scaleWidthPx(15)), arrowH = std::max(8, scaleHeightPx(15));
+    const QRect arrow(width() - inset - arrowW, (height() - arrowH) / 2, arrowW, arrowH);
+    p.drawPixmap(arrow, assetImage("assets/images/expand.png"));
+    p.setPen(Qt::white);
+    p.setFont(font());
+    const QRect text(inset, 0, arrow.left() - inset - scaleWidthPx(10), height());
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignRight, fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
 }
 
 }  // namespace luxa::shell

@@ -44,6 +44,12 @@ class DropdownSelector : public QComboBox {
 public:
     DropdownSelector(const QString& value, const QStringList& items, std::function<void(const QString&)> onChanged,
                      double width, double height, QRgb background, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRgb background_;
 };
 
 }  // namespace luxa::shell

@@ -22,18 +22,29 @@ constexpr QRgb kBarrier = 0x8A000000;
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
+// White text as the design asks, except on a fill so light over the white frame
+// (the faint refusing grey) that white would not read: dark text there.
+QString labelColour(QRgb fill) {
+    const QColor c = QColor::fromRgba(fill);
+    const double a = c.alphaF();
+    const double r = c.redF() * a + (1 - a), g = c.greenF() * a + (1 - a), b = c.blueF() * a + (1 - a);
+    const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    return luminance > 0.6 ? theme::css(theme::kBackground) : QStringLiteral("white");
+}
+
 QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
     auto* button = new QPushButton(QString::fromStdString(b.text), parent);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(theme::font(mediumTextSize()));
     const int height = std::max(QFontMetrics(button->font()).height() + 8, scaleHeightPx(60));
     button->setFixedHeight(height);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px;"
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %5; background: %1; border: none; border-radius: %2px;"
                                          " padding: 0 %3px; } QPushButton:pressed { background: %4; }")
                               .arg(theme::css(b.colour))
                               .arg(height / 2)
                               .arg(scaleWidthPx(50))
-                              .arg(QColor::fromRgba(b.colour).darker(130).name(QColor::HexArgb)));
+                              .arg(QColor::fromRgba(b.colour).darker(130).name(QColor::HexArgb))
+                              .arg(labelColour(b.colour)));
     QObject::connect(button, &QPushButton::clicked, button, [onTap = b.onTap] {
         if (onTap) onTap();
     });
@@ -68,8 +79,9 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Always there, but as thin and light as the white frame allows.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only when the dialog cannot grow to its content (a window too small): an
+    // always-drawn bar reads as a broken edge of the frame.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setStyleSheet(
         "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { width: 4px; background: transparent; margin: 8px 2px 8px 0; }"
@@ -96,7 +108,14 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
         column->addSpacing(px(model.titleGap));
     }
     if (model.content) {
-        if (QWidget* content = model.content()) column->addWidget(content, 0, align);
+        if (QWidget* content = model.content()) {
+            // Text takes the whole width so it wraps there, not at its own hint.
+            if (qobject_cast<QLabel*>(content) != nullptr) {
+                column->addWidget(content);
+            } else {
+                column->addWidget(content, 0, align);
+            }
+        }
     }
     column->addSpacing(px(model.buttonGap));
     auto* row = new QHBoxLayout;
@@ -110,6 +129,14 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     column->addLayout(row);
     column->addStretch(1);
     scroll->setWidget(body);
+    // The design's height is the least; a longer text (another language) makes
+    // the dialog taller instead of hiding behind a scroll bar.
+    body->setFixedWidth(frame->width());
+    const int needed = column->totalHeightForWidth(frame->width());
+    const int bottom = scaleHeightPx(30);
+    if (needed + bottom > frame->height()) frame->setFixedHeight(needed + bottom);
+    body->setMinimumWidth(0);
+    body->setMaximumWidth(QWIDGETSIZE_MAX);
     return frame;
 }
 
@@ -153,7 +180,10 @@ void DialogOverlay::updateVisibility() {
 }
 
 void DialogOverlay::placeDialogs() {
+    // A dialog never grows past the window, less the outer margins.
+    const int maxHeight = height() - 2 * 24;
     for (const auto& [key, frame] : dialogs_) {
+        if (maxHeight > 0 && frame->height() > maxHeight) frame->setFixedHeight(maxHeight);
         frame->move((width() - frame->width()) / 2, (height() - frame->height()) / 2);
     }
 }

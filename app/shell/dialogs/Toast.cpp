@@ -29,7 +29,7 @@ Toast::Toast(const QString& message, QWidget* overlay)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const QFontMetrics fm(toastFont());
     const int maxText = std::max(100, overlay->width() - 2 * kInset - 2 * kPadding - kIcon - 2 * kMessageGap);
-    const int textW = std::min(maxText, fm.horizontalAdvance(message_) + 2);
+    const int textW = std::min(maxText, fm.horizontalAdvance(message_) + 6);
     setFixedSize(kPadding * 2 + kIcon + kMessageGap * 2 + textW, kPadding * 2 + std::max(kIcon, fm.height()));
 
     slide_->setDuration(kSlideMs);

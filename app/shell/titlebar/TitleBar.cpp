@@ -116,11 +116,13 @@ void TitleBar::rebuild() {
         // The logo above the model name pill, the two centred in the block's height.
         const int pillH = scaleHeightPx(30);
         const int y0 = top + (blockH - (logoH + pillH + scaleHeightPx(20))) / 2;
+        const int pillW = scaleWidthPx(280);
         auto* logo = image(this, "assets/images/logo_LUXA.png", {logoW, logoH});
-        logo->move(left + logoInset, y0);
+        // Centred over the pill: the logo and its name read as one block.
+        logo->move(left + (pillW - logoW) / 2, y0);
         auto* pill = new NamePill(this, QString::fromStdString(block.modelName));
         pill->setObjectName("ProductNamePill");
-        pill->setGeometry(left, y0 + logoH + scaleHeightPx(20), scaleWidthPx(280), pillH);
+        pill->setGeometry(left, y0 + logoH + scaleHeightPx(20), pillW, pillH);
         parts_.insert(parts_.end(), {logo, pill});
     } else {
         auto* logo = image(this, "assets/images/logo_LUXA.png", {logoW, logoH});
