@@ -91,12 +91,15 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(px(model.leftInset), 0, px(model.rightInset), 0);
+    column->setContentsMargins(px(model.leftInset), 0, px(model.rightInset), scaleHeightPx(24));
     column->setSpacing(0);
     const Qt::Alignment align = model.alignment == DialogAlignment::start ? Qt::AlignLeft
                                 : model.alignment == DialogAlignment::end ? Qt::AlignRight
                                                                           : Qt::AlignHCenter;
     column->addSpacing(px(model.topGap));
+    // Room the content does not need is shared above and below it, so a short
+    // dialog is not all empty at the bottom.
+    column->addStretch(1);
     if (model.titleShown) {
         auto* title = new QLabel(QString::fromStdString(model.title), body);
         title->setObjectName("DialogTitle");
@@ -133,8 +136,7 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     // the dialog taller instead of hiding behind a scroll bar.
     body->setFixedWidth(frame->width());
     const int needed = column->totalHeightForWidth(frame->width());
-    const int bottom = scaleHeightPx(30);
-    if (needed + bottom > frame->height()) frame->setFixedHeight(needed + bottom);
+    if (needed > frame->height()) frame->setFixedHeight(needed);
     body->setMinimumWidth(0);
     body->setMaximumWidth(QWIDGETSIZE_MAX);
     return frame;
