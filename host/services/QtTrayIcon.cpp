@@ -45,7 +45,8 @@ void QtTrayIcon::setContextMenu(const std::vector<desktop::TrayMenuItem>& items)
 }
 
 void QtTrayIcon::popUpContextMenu() {
-    if (menu_) menu_->popup(QCursor::pos());
+    // Some trays open the menu themselves on a right click; one menu is enough.
+    if (menu_ && !menu_->isVisible()) menu_->popup(QCursor::pos());
 }
 
 void QtTrayIcon::setListener(std::function<void(desktop::TrayEvent, const std::string&)> listener) {

@@ -9,15 +9,18 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "FakeScheduler.h"
+#include "WaitForEvents.h"
 #include "TempDir.h"
 #include "model/KeyedThrottle.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/KeyCapButton.h"
 #include "shell/controls/MySlider.h"
 #include "shell/dialogs/StandardDialogs.h"
@@ -191,6 +194,50 @@ TEST(SliderWidget, EndOfADragReportsTheFinalValueEvenWhenTheLastMoveWasDropped) 
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_DOUBLE_EQ(ended.front(), 100);
     EXPECT_EQ(slider.percentText(), "100%");
+}
+
+TEST(AnimatedItemListWidget, ARemovalNamesItsRecordEvenWhenTheListChangedMeanwhile) {
+    app();
+    auto label = [](const char* text) { return new QLabel(text); };
+    AnimatedItemList list({{"11", label("a")}, {"22", label("b")}, {"33", label("c")}}, AnimatedItemListOptions{});
+    list.show();
+    std::vector<std::string> removed;
+    list.animateRemoveItem("33", [&](const std::string& id) { removed.push_back(id); });
+    // Before that removal ends, an earlier item goes first: positions shift.
+    list.animateRemoveItem("11", [&](const std::string& id) { removed.push_back(id); });
+    list.animateRemoveItem("99", [&](const std::string& id) { removed.push_back(id); });  // unknown: nothing
+    ASSERT_TRUE(luxa::test::waitFor([&] { return removed.size() == 2; }, 5s));
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"11", "33"}));
+    EXPECT_EQ(list.itemIds(), std::vector<std::string>{"22"}) << "the item the user did not remove stays";
+}
+
+TEST(KeyCapWidget, AFullButtonShowsItsMessageInsteadOfSelecting) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    std::vector<bool> changes;
+    KeyCapOptions options;
+    options.label = "Q";
+    options.full = true;
+    options.fullMessage = "Maximum reached";
+    options.onChanged = [&](bool selected) { changes.push_back(selected); };
+    auto* key = new KeyCapButton(options, &frame);
+    key->resize(60, 40);
+    key->show();
+    QTest::mouseClick(key, Qt::LeftButton);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(key->isSelected());
+    EXPECT_NE(frame.toastLayer()->findChild<Toast*>("Toast"), nullptr);
+
+    options.full = false;
+    auto* free = new KeyCapButton(options, &frame);
+    free->resize(60, 40);
+    free->show();
+    QTest::mouseClick(free, Qt::LeftButton);
+    QTest::mouseClick(free, Qt::LeftButton);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
