@@ -23,6 +23,7 @@
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/KeyCapButton.h"
 #include "shell/controls/MySlider.h"
+#include "shell/page/GapRow.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/frame/ShellFrame.h"
@@ -238,6 +239,12 @@ TEST(KeyCapWidget, AFullButtonShowsItsMessageInsteadOfSelecting) {
     QTest::mouseClick(free, Qt::LeftButton);
     QTest::mouseClick(free, Qt::LeftButton);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST(GapRowWidget, GapsOnlyBetweenNeighbours) {
+    app();
+    EXPECT_EQ(GapRow({new QLabel("a")}, 10).gapCount(), 0);
+    EXPECT_EQ(GapRow({new QLabel("a"), new QLabel("b"), new QLabel("c")}, 10).gapCount(), 2);
 }
 
 }  // namespace

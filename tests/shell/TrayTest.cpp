@@ -40,6 +40,7 @@ QAction* menuAction(const QString& text) {
 }
 
 TEST(Tray, WithoutAHostCloseMinimisesWithTrayerExitAppEndsTheProgram) {
+    if (!std::filesystem::exists("/usr/bin/trayer")) GTEST_SKIP() << "trayer is not installed (scripts/setup.sh)";
     luxa::test::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     luxa::test::TempDir work;

@@ -26,6 +26,7 @@
 #include "shell/controls/MySlider.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
+#include "shell/frame/PageFactory.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/page/GapRow.h"
 #include "shell/titlebar/TitleBarActions.h"
@@ -182,6 +183,25 @@ int ScreenFixtures::renderAll(const QString& folder) {
             toast->settle();
         }
     });
+
+    // A page reached through a route, with its back button.
+    {
+        PageContext context{p.language, p.scheduler};
+        QWidget window;
+        window.resize(kWidth, kHeight);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
+        window.setPalette(palette);
+        if (PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", context, &window)) {
+            page->setGeometry(window.rect());
+            window.show();
+            runEvents(20);
+            page->state().enableBackButton();
+            runEvents(20);
+            save(window, "11-route-page-back-button");
+        }
+    }
 
     // The common controls on one page.
     {

@@ -58,7 +58,11 @@ public:
 
 protected:
     void rebuildView() override {
-        if (title_ != nullptr) title_->setText(QString::fromStdString(state().language().translate(titleKey_)));
+        if (title_ == nullptr) return;
+        const QString title = QString::fromStdString(state().language().translate(titleKey_));
+        title_->setText(title);
+        // The page's own name under its title, unless the title is that name.
+        if (note_ != nullptr) note_->setVisible(title != note_->text());
     }
 
     QVBoxLayout* body_ = nullptr;
