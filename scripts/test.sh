@@ -38,6 +38,11 @@ bash scripts/build.sh ci
 bash scripts/bench-smoke.sh
 
 bash scripts/build.sh asan
+
+# Every screen of the interface drawn once, offscreen, so the screenshot tool keeps
+# working (the pictures are for people; nothing compares pixels).
+build/asan/bin/luxa-screens build/asan/screens >/dev/null
+
 run_tests asan
 
 bash scripts/build.sh tsan

@@ -17,6 +17,7 @@
 #include "shell/ProgramRuntime.h"
 #include "shell/RootView.h"
 #include "shell/StartSequence.h"
+#include "pages/placeholders/PlaceholderPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -31,10 +32,13 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         program.window().takeOverCloseRequests();
         program.watchExitSignals();
 
+        pages::registerPlaceholderPages();
+
         QPointer<QWidget> view = host->view;
+        shell::RootViewParts rootParts{program, host->services, host->assetDir};
         shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),
-                                          [view] {
-                                              if (view) shell::installRootView(*view);
+                                          [view, rootParts] {
+                                              if (view) shell::installRootView(*view, rootParts);
                                           }});
     });
     if (ok) return 0;

@@ -45,7 +45,8 @@ void QtTrayIcon::setContextMenu(const std::vector<desktop::TrayMenuItem>& items)
 }
 
 void QtTrayIcon::popUpContextMenu() {
-    if (menu_) menu_->popup(QCursor::pos());
+    // Some trays open the menu themselves on a right click; one menu is enough.
+    if (menu_ && !menu_->isVisible()) menu_->popup(QCursor::pos());
 }
 
 void QtTrayIcon::setListener(std::function<void(desktop::TrayEvent, const std::string&)> listener) {
@@ -63,5 +64,7 @@ void QtTrayIcon::remove() {
 }
 
 bool QtTrayIcon::isShown() const { return icon_ && icon_->isVisible(); }
+
+bool QtTrayIcon::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 }  // namespace luxa::host

@@ -21,6 +21,7 @@ public:
     void setListener(std::function<void(desktop::TrayEvent, const std::string&)> listener) override;
     void remove() override;
     bool isShown() const override;
+    bool isAvailable() const override;
 
 private:
     void ensureIcon();

@@ -86,6 +86,8 @@ public:
     virtual void setListener(std::function<void(TrayEvent event, const std::string& key)> listener) = 0;
     virtual void remove() = 0;
     virtual bool isShown() const = 0;
+    // Whether the desktop has a notification area to show an icon in.
+    virtual bool isAvailable() const { return true; }
 };
 
 struct Display {

@@ -77,5 +77,20 @@ TEST(ExitSequence, LightsOffOnlyWithThePreferenceAndTheEntryThenKillThenDestroy)
     }
 }
 
+TEST(ExitSequence, APreferenceThatIsNotABooleanReadsAsOffAndTheExitCompletes) {
+    onFreshThread([] {
+        ShellHarness h;
+        h.stores.preferencesStore().save(model::Json{{"isCloseAppToOffLightKey", "yes"}});
+        h.start();
+        h.clock.advance(2000ms);
+        h.takeReceived();
+        const long t0 = h.clock.elapsed().count();
+        h.windowControl.userClicksClose();
+        EXPECT_TRUE(h.takeReceived().empty()) << "the default (off) sends nothing";
+        h.clock.advance(600ms);
+        EXPECT_EQ(h.windowControl.destroyedAt, std::vector<long>{t0 + 600});
+    });
+}
+
 }  // namespace
 }  // namespace luxa::shell::test

@@ -29,6 +29,7 @@
 #include "TempDir.h"
 #include "X11Windows.h"
 #include "XvfbDisplay.h"
+#include "device/WireProtocol.h"
 
 namespace luxa::shell::test {
 namespace {

@@ -1,0 +1,115 @@
+#include "shell/controls/Buttons.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::shell {
+
+namespace {
+int bottomMargin() { return 10; }
+}
+
+SelectableButton::SelectableButton(QWidget* label, bool selected, std::function<void(int)> onTap, int value,
+                                   QWidget* parent)
+    : QAbstractButton(parent), label_(label), selected_(selected), value_(value) {
+    setCursor(Qt::PointingHandCursor);
+    if (label_ != nullptr) {
+        label_->setParent(this);
+        label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    connect(this, &QAbstractButton::clicked, this, [this, onTap = std::move(onTap)] {
+        setSelected(true);
+        if (onTap) onTap(value_);
+    });
+}
+
+void SelectableButton::setSelected(bool selected) {
+    selected_ = selected;
+    update();
+}
+
+QSize SelectableButton::sizeHint() const {
+    const QSize inner = label_ != nullptr ? label_->sizeHint() : QSize(0, 0);
+    const int border = scaleWidthPx(5);
+    return {inner.width() + 2 * border + scaleWidthPx(40), inner.height() + 2 * border + scaleHeightPx(16) + bottomMargin()};
+}
+
+void SelectableButton::resizeEvent(QResizeEvent*) {
+    if (label_ == nullptr) return;
+    const QRect box = rect().adjusted(0, 0, 0, -bottomMargin());
+    const QSize s = label_->sizeHint().boundedTo(box.size());
+    label_->setGeometry(QRect(box.center() - QPoint(s.width() / 2, s.height() / 2), s));
+}
+
+void SelectableButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double border = std::max(1.0, scaleWidth(5));
+    const QRectF box = QRectF(rect().adjusted(0, 0, 0, -bottomMargin())).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    const double radius = std::min(box.height(), box.width()) / 2;
+    p.setPen(QPen(QColor::fromRgba(0x96FFFFFF), border));
+    p.setBrush(theme::color(selected_ ? theme::kAccent : theme::kGrey));
+    p.drawRoundedRect(box, radius, radius);
+}
+
+QPushButton* roundedTextButton(double fontSize, const QString& text, const QString& keyText, QRgb colour,
+                               std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(keyText);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(fontSize));
+    const QFontMetrics fm(button->font());
+    const int height = fm.height() + scaleHeightPx(16);
+    button->setMinimumHeight(height);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px;"
+                                         " padding: 0 %3px; }"
+                                         "QPushButton:pressed { background: %4; }")
+                              .arg(theme::css(colour))
+                              .arg(height / 2)
+                              .arg(std::max(scaleHeightPx(5), height / 2))
+                              .arg(QColor::fromRgba(colour).darker(120).name()));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return button;
+}
+
+QPushButton* primaryTextButton(double fontSize, const QString& text, std::function<void()> onTap, QWidget* parent) {
+    return roundedTextButton(fontSize, text, "buildBtnView1", theme::kAccent, std::move(onTap), parent);
+}
+
+BatteryIndicator::BatteryIndicator(double level, QString text, QWidget* parent)
+    : QWidget(parent), level_(std::clamp(std::isfinite(level) ? level : 0.0, 0.0, 1.0)), text_(std::move(text)) {
+    setFixedSize(scaleHeightPx(52), scaleHeightPx(52));
+}
+
+void BatteryIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double stroke = std::max(1.0, scaleWidth(3));
+    const QRectF ring = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    p.setPen(QPen(QColor::fromRgba(0x64FFFFFF), stroke));
+    p.drawEllipse(ring);
+    p.setPen(QPen(theme::color(theme::kAccent), stroke, Qt::SolidLine, Qt::FlatCap));
+    // Clockwise from the top: Qt counts angles anticlockwise from 3 o'clock.
+    p.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(level_ * 360 * 16)));
+
+    const QFont f = theme::font(std::max(9.0, smallTextSize()));  // legible even in a small window
+    const QFontMetrics fm(f);
+    const int imageW = scaleWidthPx(8), imageH = scaleHeightPx(20), gap = scaleWidthPx(3);
+    const int textW = fm.horizontalAdvance(text_);
+    const int total = imageW + gap + textW;
+    const int x = (width() - total) / 2;
+    p.drawPixmap(QRect(x, (height() - imageH) / 2, imageW, imageH), assetImage("assets/images/battery_icon.png"));
+    p.setPen(Qt::white);
+    p.setFont(f);
+    p.drawText(QRect(x + imageW + gap, 0, textW + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+}
+
+}  // namespace luxa::shell

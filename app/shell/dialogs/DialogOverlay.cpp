@@ -1,0 +1,212 @@
+#include "shell/dialogs/DialogOverlay.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::shell {
+
+namespace {
+
+constexpr QRgb kBarrier = 0x8A000000;
+
+int px(double v) { return static_cast<int>(std::lround(v)); }
+
+// White text as the design asks, except on a fill so light over the white frame
+// (the faint refusing grey) that white would not read: dark text there.
+QString labelColour(QRgb fill) {
+    const QColor c = QColor::fromRgba(fill);
+    const double a = c.alphaF();
+    const double r = c.redF() * a + (1 - a), g = c.greenF() * a + (1 - a), b = c.blueF() * a + (1 - a);
+    const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    return luminance > 0.6 ? theme::css(theme::kBackground) : QStringLiteral("white");
+}
+
+QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromStdString(b.text), parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(theme::font(mediumTextSize()));
+    const int height = std::max(QFontMetrics(button->font()).height() + 8, scaleHeightPx(60));
+    button->setFixedHeight(height);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %5; background: %1; border: none; border-radius: %2px;"
+                                         " padding: 0 %3px; } QPushButton:pressed { background: %4; }")
+                              .arg(theme::css(b.colour))
+                              .arg(height / 2)
+                              .arg(scaleWidthPx(50))
+                              .arg(QColor::fromRgba(b.colour).darker(130).name(QColor::HexArgb))
+                              .arg(labelColour(b.colour)));
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = b.onTap] {
+        if (onTap) onTap();
+    });
+    return button;
+}
+
+// The white rounded frame.
+class DialogFrame final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(rect(), 10, 10);
+    }
+};
+
+}  // namespace
+
+QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
+    auto* frame = new DialogFrame(parent);
+    frame->setObjectName("Dialog");
+    frame->setFixedSize(px(model.width), px(model.height));
+    auto* outer = new QVBoxLayout(frame);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* scroll = new QScrollArea(frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only when the dialog cannot grow to its content (a window too small): an
+    // always-drawn bar reads as a broken edge of the frame.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setStyleSheet(
+        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 8px 2px 8px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0,11,31,40); border-radius: 1px; min-height: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+    outer->addWidget(scroll);
+
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(px(model.leftInset), 0, px(model.rightInset), scaleHeightPx(24));
+    column->setSpacing(0);
+    const Qt::Alignment align = model.alignment == DialogAlignment::start ? Qt::AlignLeft
+                                : model.alignment == DialogAlignment::end ? Qt::AlignRight
+                                                                          : Qt::AlignHCenter;
+    column->addSpacing(px(model.topGap));
+    // Room the content does not need is shared above and below it, so a short
+    // dialog is not all empty at the bottom.
+    column->addStretch(1);
+    if (model.titleShown) {
+        auto* title = new QLabel(QString::fromStdString(model.title), body);
+        title->setObjectName("DialogTitle");
+        title->setFont(theme::font(bodyTextSize(), QFont::Bold));
+        title->setStyleSheet("color: #000000;");
+        title->setAlignment(Qt::AlignCenter);
+        title->setWordWrap(true);
+        column->addWidget(title, 0, align);
+        column->addSpacing(px(model.titleGap));
+    }
+    if (model.content) {
+        if (QWidget* content = model.content()) {
+            // Text takes the whole width so it wraps there, not at its own hint.
+            if (qobject_cast<QLabel*>(content) != nullptr) {
+                column->addWidget(content);
+            } else {
+                column->addWidget(content, 0, align);
+            }
+        }
+    }
+    column->addSpacing(px(model.buttonGap));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    // Equal space around every button.
+    row->addStretch(1);
+    for (const auto& b : model.buttons) {
+        row->addWidget(buildDialogButton(b, body), 0, Qt::AlignVCenter);
+        row->addStretch(1);
+    }
+    column->addLayout(row);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    // The design's height is the least; a longer text (another language) makes
+    // the dialog taller instead of hiding behind a scroll bar.
+    body->setFixedWidth(frame->width());
+    const int needed = column->totalHeightForWidth(frame->width());
+    if (needed > frame->height()) frame->setFixedHeight(needed);
+    body->setMinimumWidth(0);
+    body->setMaximumWidth(QWIDGETSIZE_MAX);
+    return frame;
+}
+
+DialogOverlay::DialogOverlay(QWidget* window) : QWidget(window) {
+    setObjectName("DialogOverlay");
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    hide();
+}
+
+void DialogOverlay::showDialog(Key key, const DialogModel& model) {
+    QWidget* frame = buildDialogFrame(model, this);
+    dialogs_[key] = frame;
+    frame->show();
+    placeDialogs();
+    updateVisibility();
+}
+
+void DialogOverlay::removeDialog(Key key) {
+    const auto it = dialogs_.find(key);
+    if (it == dialogs_.end()) return;
+    it->second->hide();
+    it->second->deleteLater();
+    dialogs_.erase(it);
+    updateVisibility();
+}
+
+QWidget* DialogOverlay::dialog(Key key) const {
+    const auto it = dialogs_.find(key);
+    return it == dialogs_.end() ? nullptr : it->second;
+}
+
+void DialogOverlay::updateVisibility() {
+    if (dialogs_.empty()) {
+        hide();
+        return;
+    }
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+}
+
+void DialogOverlay::placeDialogs() {
+    // A dialog never grows past the window, less the outer margins.
+    const int maxHeight = height() - 2 * 24;
+    for (const auto& [key, frame] : dialogs_) {
+        if (maxHeight > 0 && frame->height() > maxHeight) frame->setFixedHeight(maxHeight);
+        frame->move((width() - frame->width()) / 2, (height() - frame->height()) / 2);
+    }
+}
+
+bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        placeDialogs();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DialogOverlay::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(kBarrier));
+}
+
+void DialogOverlay::mousePressEvent(QMouseEvent* event) {
+    // A press on a dialog never reaches here; one on the dim closes them.
+    event->accept();
+    dismissAllDialogs();
+}
+
+}  // namespace luxa::shell

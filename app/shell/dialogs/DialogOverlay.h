@@ -1,0 +1,40 @@
+#pragma once
+// The layer over the main window that shows dialogs: a dimmed background and the
+// dialog centred on it. A tap on the dimmed part closes the dialogs. It is the
+// DialogService's host; dialogs are ordinary child widgets, so offscreen tests
+// and screenshots see them.
+
+#include <QWidget>
+
+#include <map>
+
+#include "shell/dialogs/DialogService.h"
+
+namespace luxa::shell {
+
+class DialogOverlay : public QWidget, public DialogHost {
+public:
+    explicit DialogOverlay(QWidget* window);
+
+    void showDialog(Key key, const DialogModel& model) override;
+    void removeDialog(Key key) override;
+    // The dialog widget of `key`, or null.
+    QWidget* dialog(Key key) const;
+    std::size_t dialogCount() const { return dialogs_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeDialogs();
+    void updateVisibility();
+
+    std::map<Key, QWidget*> dialogs_;
+};
+
+// The widget of one dialog model (white frame, title, content, buttons).
+QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent);
+
+}  // namespace luxa::shell

@@ -1,0 +1,57 @@
+#pragma once
+// Keeps at most one dialog on screen. Opening first closes what is open and
+// shows the new dialog 100 ms later; any later open or close cancels a pending
+// open, so exactly one dialog shows however fast the calls come. Closing removes
+// the dialogs themselves (by their keys), never a page pushed above them.
+// Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/dialogs/DialogModel.h"
+#include "time/Scheduler.h"
+
+namespace luxa::shell {
+
+// Where dialogs are shown: an overlay in the main window (or a recording fake).
+class DialogHost {
+public:
+    using Key = std::uint64_t;
+    virtual ~DialogHost() = default;
+    virtual void showDialog(Key key, const DialogModel& model) = 0;
+    // Removes the dialog of `key`; nothing when it is already gone (a tap outside).
+    virtual void removeDialog(Key key) = 0;
+};
+
+class DialogService {
+public:
+    static constexpr Millis kOpenDelay{100};
+
+    // Both must outlive the service.
+    DialogService(Scheduler& scheduler, DialogHost& host) : scheduler_(scheduler), host_(host) {}
+    DialogService(const DialogService&) = delete;
+    DialogService& operator=(const DialogService&) = delete;
+
+    void openDialog(DialogModel model);
+    void closeAllDialogs();
+
+    // Keys of the dialogs shown and not yet closed, oldest first.
+    const std::vector<DialogHost::Key>& openKeys() const { return keys_; }
+    bool hasPendingOpen() const { return pending_.isActive(); }
+
+    // The main thread's service, once the main window has made it.
+    static DialogService* current();
+    static void setCurrent(DialogService* service);
+
+private:
+    Scheduler& scheduler_;
+    DialogHost& host_;
+    std::vector<DialogHost::Key> keys_;
+    ScopedTimer pending_;
+    DialogHost::Key nextKey_ = 1;
+};
+
+// closeAllDialogs of the current service; the action of most dialog buttons.
+void dismissAllDialogs();
+
+}  // namespace luxa::shell

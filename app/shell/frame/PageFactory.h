@@ -1,0 +1,38 @@
+#pragma once
+// Page name -> how to build that page. The shell builds pages by name; the page
+// layer registers its builders at start (a later registration of a name replaces
+// the earlier one, so a real page replaces its placeholder). Main thread only.
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "shell/page/LanguageState.h"
+#include "shell/page/PageView.h"
+#include "time/Scheduler.h"
+
+namespace luxa::shell {
+
+struct PageContext {
+    LanguageState& language;
+    Scheduler& scheduler;
+};
+
+class PageFactory {
+public:
+    using Builder = std::function<PageView*(PageContext& context, QWidget* parent)>;
+
+    static PageFactory& forThisThread();
+
+    void add(const std::string& pageName, Builder builder) { builders_[pageName] = std::move(builder); }
+    bool has(const std::string& pageName) const { return builders_.contains(pageName); }
+    // The page, or null for a name nobody registered.
+    PageView* build(const std::string& pageName, PageContext& context, QWidget* parent) const;
+
+private:
+    std::map<std::string, Builder> builders_;
+};
+
+}  // namespace luxa::shell

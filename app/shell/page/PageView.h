@@ -1,0 +1,47 @@
+#pragma once
+// The widget side of a page: it owns the page's state, runs the state's creation
+// step the first time it is shown on screen and its disposal when it goes, redraws
+// on every rebuild of the state and puts the back button over the page when the
+// state asks for it. It is the page's LifecyclePage: showPage and closePage go to
+// the state, which makes them safe at any moment.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "shell/page/BasePageState.h"
+
+class QLabel;
+
+namespace luxa::shell {
+
+class PageView : public QWidget, public LifecyclePage {
+public:
+    PageView(std::unique_ptr<BasePageState> state, QWidget* parent = nullptr);
+    ~PageView() override;
+
+    void showPage() override { state_->showPage(); }
+    void closePage() override { state_->closePage(); }
+    BasePageState& state() { return *state_; }
+
+    // Runs the creation step now (for pages laid out before they are shown).
+    void ensureCreated();
+    // Where the back button sends its pop; none: the button does nothing.
+    void setNavigator(PageNavigator* navigator) { navigator_ = navigator; }
+
+protected:
+    // Redraw from the state; called after every rebuild of the state.
+    virtual void rebuildView() {}
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onRebuild();
+    void placeBackButton();
+
+    std::unique_ptr<BasePageState> state_;
+    QWidget* backButton_ = nullptr;
+    PageNavigator* navigator_ = nullptr;
+};
+
+}  // namespace luxa::shell

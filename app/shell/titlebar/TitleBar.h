@@ -1,0 +1,65 @@
+#pragma once
+// The application's own title bar over the top of the main frame: the logo block
+// (with the link icon or the product's model name), the top-page tabs, minimise
+// and close. Dragging the bar moves the window.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/page/LanguageState.h"
+#include "shell/titlebar/TitleBarActions.h"
+#include "shell/titlebar/TitleBarRules.h"
+
+namespace luxa::shell {
+
+class KeyCapButton;
+
+struct TitleBarModel {
+    std::vector<std::string> tabNames;  // page names of the tabs shown
+    int allPages = 3;                   // top pages, shown or not
+    int selectedPageIndex = 0;          // among all top pages
+    bool linked = false;
+    std::optional<int> productType;     // the current product's, none without one
+};
+
+class TitleBar : public QWidget {
+public:
+    // All must outlive the bar.
+    TitleBar(LanguageState& language, TitleBarActions& actions, WindowActions& window, QWidget* parent = nullptr);
+    ~TitleBar() override;
+
+    void setModel(TitleBarModel model);
+    const TitleBarModel& model() const { return model_; }
+    // A tab tap: the tab's index and page name. Switching pages is the caller's.
+    std::function<void(int, const std::string&)> onTabTap;
+
+    int litTab() const;
+    std::vector<KeyCapButton*> tabs() const { return tabs_; }
+    QWidget* minimiseButton() const { return minimise_; }
+    QWidget* closeButton() const { return close_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void rebuild();
+
+    LanguageState& language_;
+    TitleBarActions& actions_;
+    WindowActions& window_;
+    TitleBarModel model_;
+    WindowDrag drag_;
+    std::vector<QWidget*> parts_;
+    std::vector<KeyCapButton*> tabs_;
+    QWidget* minimise_ = nullptr;
+    QWidget* close_ = nullptr;
+};
+
+}  // namespace luxa::shell

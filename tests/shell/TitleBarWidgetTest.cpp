@@ -1,0 +1,251 @@
+// The title bar and the main frame as widgets, offscreen: clicks on the tabs,
+// minimise and close reach their actions; a tab click switches the top page with
+// the page lifecycle; dialogs and toasts appear as child widgets of the window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "FakeScheduler.h"
+#include "WaitForEvents.h"
+#include "TempDir.h"
+#include "model/KeyedThrottle.h"
+#include "model/PreferencesService.h"
+#include "model/ProductManager.h"
+#include "pages/placeholders/PlaceholderPages.h"
+#include "shell/controls/AnimatedItemList.h"
+#include "shell/controls/KeyCapButton.h"
+#include "shell/controls/MySlider.h"
+#include "shell/page/GapRow.h"
+#include "shell/dialogs/StandardDialogs.h"
+#include "shell/dialogs/Toast.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/titlebar/TitleBar.h"
+
+namespace luxa::shell {
+namespace {
+
+using namespace std::chrono_literals;
+using luxa::test::FakeScheduler;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "shell_widget_tests";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static auto* application = new QApplication(argc, argv);
+    return *application;
+}
+
+struct RecordingWindow final : WindowActions {
+    void hideWindow() override { log.push_back("hide"); }
+    void minimiseWindow() override { log.push_back("minimise"); }
+    void showMainWindow() override { log.push_back("show"); }
+    desktop::Point windowPosition() override { return position; }
+    void moveWindow(double x, double y) override {
+        position = {x, y};
+        log.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void exitApp() override { log.push_back("exit"); }
+    std::vector<std::string> log;
+    desktop::Point position{100, 100};
+};
+
+// The frame's parts over fakes; the tray preference is off, so close exits.
+struct FrameHarness {
+    FrameHarness() {
+        app();
+        pages::registerPlaceholderPages();
+    }
+    static bool writeConfig(const std::filesystem::path& file) {
+        std::ofstream(file) << R"({"isSysTray": false})";
+        return true;
+    }
+    luxa::test::TempDir dir;
+    bool configWritten = writeConfig(dir / "config.json");  // before the store loads it
+    FakeScheduler clock;
+    model::PreferencesStore store{dir / "config.json"};
+    model::PreferencesService preferences{store};
+    model::DeviceSelectionState selection;
+    model::ProductManager products{selection};
+    model::KeyedThrottle keyed{clock};
+    ActionThrottle throttle{keyed};
+    LanguageState language{1};
+    RecordingWindow window;
+    TitleBarActions actions{preferences, nullptr, window, throttle};
+};
+
+TEST(TitleBarWidget, TabsMinimiseAndCloseReachTheirActions) {
+    FrameHarness h;
+    TitleBar bar(h.language, h.actions, h.window);
+    bar.resize(1280, bar.height());
+    std::vector<std::string> taps;
+    bar.onTabTap = [&](int index, const std::string& name) { taps.push_back(std::to_string(index) + " " + name); };
+    bar.setModel(TitleBarModel{{"SelectProductPage", "SettingHomePage"}, 3, 2, false, std::nullopt});
+    bar.show();
+    ASSERT_EQ(bar.tabs().size(), 2u);
+    EXPECT_EQ(bar.tabs()[0]->text(), "Product");
+    EXPECT_FALSE(bar.tabs()[0]->isSelected());
+    EXPECT_TRUE(bar.tabs()[1]->isSelected()) << "with the home tab left out the settings page lights the second tab";
+
+    QTest::mouseClick(bar.tabs()[0], Qt::LeftButton);
+    EXPECT_EQ(taps, std::vector<std::string>{"0 SelectProductPage"});
+    EXPECT_TRUE(bar.tabs()[0]->isSelected());
+    EXPECT_FALSE(bar.tabs()[1]->isSelected());
+
+    QTest::mouseClick(bar.minimiseButton(), Qt::LeftButton);
+    QTest::mouseClick(bar.minimiseButton(), Qt::LeftButton);
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(h.window.log, (std::vector<std::string>{"minimise", "exit"})) << "a quick second minimise is dropped";
+    EXPECT_GT(bar.closeButton()->x(), bar.minimiseButton()->x());
+    EXPECT_LE(bar.closeButton()->geometry().right(), 1280);
+
+    // Dragging the bar moves the window by the pointer's way.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(300, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(320, 25), QPointF(320, 25), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&bar, &move);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(320, 25));
+    EXPECT_EQ(h.window.log.back(), "move 120,115");
+}
+
+TEST(TitleBarWidget, LogoBlockFollowsTheSelection) {
+    FrameHarness h;
+    TitleBar bar(h.language, h.actions, h.window);
+    bar.setModel(TitleBarModel{{"SelectProductPage"}, 3, 0, true, 2});
+    EXPECT_NE(bar.findChild<QWidget*>("LinkLogo"), nullptr);
+    EXPECT_EQ(bar.findChild<QWidget*>("ProductNamePill"), nullptr);
+    bar.setModel(TitleBarModel{{"SelectProductPage"}, 3, 0, false, 2});
+    EXPECT_EQ(bar.findChild<QWidget*>("LinkLogo"), nullptr);
+    EXPECT_NE(bar.findChild<QWidget*>("ProductNamePill"), nullptr);
+    bar.setModel(TitleBarModel{{"SelectProductPage"}, 3, 0, false, std::nullopt});
+    EXPECT_EQ(bar.findChild<QWidget*>("ProductNamePill"), nullptr);
+}
+
+TEST(ShellFrameWidget, TabClickSwitchesTopPagesWithTheLifecycleAndLanguageRelabels) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    ASSERT_NE(frame.topPage(0), nullptr);
+    EXPECT_TRUE(frame.topPage(0)->state().isShown()) << "shown on screen: created and shown";
+
+    auto tabs = frame.titleBar().tabs();
+    ASSERT_EQ(tabs.size(), 3u);
+    QTest::mouseClick(tabs[2], Qt::LeftButton);
+    EXPECT_FALSE(frame.topPage(0)->state().isShown()) << "the page left is closed at once";
+    EXPECT_EQ(frame.shownIndex(), 0);
+    h.clock.advance(100ms);
+    EXPECT_EQ(frame.shownIndex(), 2);
+    EXPECT_TRUE(frame.topPage(2)->state().isShown());
+    EXPECT_TRUE(frame.titleBar().tabs()[2]->isSelected());
+
+    h.language.setLanguageIndex(0);
+    EXPECT_EQ(frame.titleBar().tabs()[2]->text(), QString::fromUtf8("Ustawienia"));
+}
+
+TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+
+    auto value = std::make_shared<TextInputValue>();
+    std::vector<std::string> changes;
+    frame.dialogs().openDialog(textInputDialogModel(value, "Name", "hint", {dialogButton("OK", 0xFF475DD5, [] {})},
+                                                    [&](const std::string& text) { changes.push_back(text); }));
+    EXPECT_EQ(frame.findChild<QLineEdit*>("DialogTextField"), nullptr);
+    h.clock.advance(100ms);
+    auto* field = frame.findChild<QLineEdit*>("DialogTextField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(frame.dialogOverlay().isVisible());
+    QTest::keyClicks(field, QString(45, 'x'));
+    EXPECT_EQ(value->text.size(), 40u) << "at most 40 characters";
+    EXPECT_EQ(changes.back().size(), 40u);
+
+    // A click on the dim closes the dialog.
+    QTest::mouseClick(&frame.dialogOverlay(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(frame.dialogOverlay().isVisible());
+
+    Toast* toast = showToast(frame.titleBar().tabs()[0], "Saved");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->parentWidget(), frame.toastLayer()) << "a toast from deep inside lands in the window's layer";
+}
+
+TEST(SliderWidget, EndOfADragReportsTheFinalValueEvenWhenTheLastMoveWasDropped) {
+    app();
+    FakeScheduler clock;
+    std::vector<double> changed, ended;
+    MySlider slider(MySliderOptions{216, 20, 0, 100, 0, [&](double v) { changed.push_back(v); },
+                                    [&](double v) { ended.push_back(v); }, "", 0},
+                    clock);
+    slider.show();
+    TrackSlider& track = slider.track();
+    QTest::mousePress(&track, Qt::LeftButton, {}, QPoint(8, 10));  // 0 %
+    QMouseEvent move(QEvent::MouseMove, QPointF(108, 10), QPointF(108, 10), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&track, &move);  // 2 ms later in a fast drag: dropped
+    QTest::mouseRelease(&track, Qt::LeftButton, {}, QPoint(208, 10));
+    ASSERT_EQ(changed.size(), 1u);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_DOUBLE_EQ(ended.front(), 100);
+    EXPECT_EQ(slider.percentText(), "100%");
+}
+
+TEST(AnimatedItemListWidget, ARemovalNamesItsRecordEvenWhenTheListChangedMeanwhile) {
+    app();
+    auto label = [](const char* text) { return new QLabel(text); };
+    AnimatedItemList list({{"11", label("a")}, {"22", label("b")}, {"33", label("c")}}, AnimatedItemListOptions{});
+    list.show();
+    std::vector<std::string> removed;
+    list.animateRemoveItem("33", [&](const std::string& id) { removed.push_back(id); });
+    // Before that removal ends, an earlier item goes first: positions shift.
+    list.animateRemoveItem("11", [&](const std::string& id) { removed.push_back(id); });
+    list.animateRemoveItem("99", [&](const std::string& id) { removed.push_back(id); });  // unknown: nothing
+    ASSERT_TRUE(luxa::test::waitFor([&] { return removed.size() == 2; }, 5s));
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"11", "33"}));
+    EXPECT_EQ(list.itemIds(), std::vector<std::string>{"22"}) << "the item the user did not remove stays";
+}
+
+TEST(KeyCapWidget, AFullButtonShowsItsMessageInsteadOfSelecting) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    std::vector<bool> changes;
+    KeyCapOptions options;
+    options.label = "Q";
+    options.full = true;
+    options.fullMessage = "Maximum reached";
+    options.onChanged = [&](bool selected) { changes.push_back(selected); };
+    auto* key = new KeyCapButton(options, &frame);
+    key->resize(60, 40);
+    key->show();
+    QTest::mouseClick(key, Qt::LeftButton);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_FALSE(key->isSelected());
+    EXPECT_NE(frame.toastLayer()->findChild<Toast*>("Toast"), nullptr);
+
+    options.full = false;
+    auto* free = new KeyCapButton(options, &frame);
+    free->resize(60, 40);
+    free->show();
+    QTest::mouseClick(free, Qt::LeftButton);
+    QTest::mouseClick(free, Qt::LeftButton);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST(GapRowWidget, GapsOnlyBetweenNeighbours) {
+    app();
+    EXPECT_EQ(GapRow({new QLabel("a")}, 10).gapCount(), 0);
+    EXPECT_EQ(GapRow({new QLabel("a"), new QLabel("b"), new QLabel("c")}, 10).gapCount(), 2);
+}
+
+}  // namespace
+}  // namespace luxa::shell

@@ -1,0 +1,312 @@
+#include "ScreenFixtures.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "desktop/DesktopServices.h"
+#include "model/KeyedThrottle.h"
+#include "model/PreferencesService.h"
+#include "model/ProductManager.h"
+#include "pages/placeholders/PlaceholderPages.h"
+#include "paths/Paths.h"
+#include "shell/controls/ActionThrottle.h"
+#include "shell/controls/AnimatedItemList.h"
+#include "shell/controls/Buttons.h"
+#include "shell/controls/GridViews.h"
+#include "shell/controls/KeyCapButton.h"
+#include "shell/controls/MySlider.h"
+#include "shell/dialogs/StandardDialogs.h"
+#include "shell/dialogs/Toast.h"
+#include "shell/frame/PageFactory.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/page/GapRow.h"
+#include "shell/titlebar/TitleBarActions.h"
+#include "shell/titlebar/TrayService.h"
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::screens {
+
+using namespace luxa::shell;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+void runEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Window operations with no window: the screenshots never move or close it.
+struct NoWindow final : WindowActions {
+    void hideWindow() override {}
+    void minimiseWindow() override {}
+    void showMainWindow() override {}
+    desktop::Point windowPosition() override { return {}; }
+    void moveWindow(double, double) override {}
+    void exitApp() override {}
+};
+
+std::shared_ptr<model::ProductModel> lightBar() {
+    auto product = model::createProductModel(2);
+    product->type = 2;
+    product->port = "/dev/ttyUSB0";
+    return product;
+}
+
+}  // namespace
+
+struct ScreenFixtures::Parts {
+    explicit Parts(const std::filesystem::path& folder)
+        : store(folder / "config.json"), preferences(store), products(selection), keyed(scheduler), throttle(keyed),
+          language(1), tray(nullptr, scheduler, window, language, "icon.ico"),
+          actions(preferences, &tray, window, throttle) {}
+
+    QtScheduler scheduler;
+    model::PreferencesStore store;
+    model::PreferencesService preferences;
+    model::DeviceSelectionState selection;
+    model::ProductManager products;
+    model::KeyedThrottle keyed;
+    ActionThrottle throttle;
+    LanguageState language;
+    NoWindow window;
+    TrayService tray;
+    TitleBarActions actions;
+};
+
+ScreenFixtures::ScreenFixtures() {
+    const std::filesystem::path assets = paths::dataDir() / "assets";
+    setAssetDir(assets);
+    if (!theme::registerFonts(QString::fromStdString((assets / "fonts").string()))) {
+        std::fprintf(stderr, "luxa-screens: no font in %s/fonts; using the default font\n", assets.c_str());
+    }
+    UiScale::forThisThread() = UiScale{};
+    UiScale::forThisThread().setScreen(1920, 1080, 1);
+    UiScale::forThisThread().computeWindowSize();
+    pages::registerPlaceholderPages();
+    std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
+    parts_ = std::make_unique<Parts>(dir_.path().toStdString());
+}
+
+ScreenFixtures::~ScreenFixtures() = default;
+
+int ScreenFixtures::renderAll(const QString& folder) {
+    int failures = 0;
+    auto save = [&](QWidget& widget, const QString& name) {
+        const QString path = folder + "/" + name + ".png";
+        if (!widget.grab().save(path)) {
+            std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    };
+    Parts& p = *parts_;
+    auto frameScreen = [&](const QString& name, const std::function<void(ShellFrame&)>& arrange) {
+        ShellFrame frame(ShellServices{p.scheduler, p.language, p.products, p.actions, p.window});
+        frame.resize(kWidth, kHeight);
+        frame.show();
+        runEvents(50);
+        arrange(frame);
+        frame.refreshTitleBar();
+        runEvents(50);
+        save(frame, name);
+    };
+
+    // Top pages and the title bar's three logo blocks.
+    frameScreen("01-product-page", [](ShellFrame&) {});
+    frameScreen("02-home-page-light-bar", [&](ShellFrame& frame) {
+        p.products.products->push_back(lightBar());
+        p.selection.selectedId = p.products.products->front()->getIdentityID();
+        frame.switcher().switchTo("HomePage");
+        runEvents(350);
+    });
+    frameScreen("03-settings-page-linked", [&](ShellFrame& frame) {
+        p.selection.isLinkage = true;
+        frame.switcher().switchTo("SettingHomePage");
+        runEvents(250);
+    });
+    p.selection.isLinkage = false;
+    p.language.setLanguageIndex(0);
+    frameScreen("04-home-page-polish", [&](ShellFrame& frame) {
+        frame.switcher().switchTo("HomePage");
+        runEvents(350);
+    });
+    p.language.setLanguageIndex(1);
+    p.products.products->clear();
+    p.selection.selectedId.clear();
+
+    // Dialogs and the toast over the product page.
+    auto dialogScreen = [&](const QString& name, const std::function<void(ShellFrame&)>& open) {
+        frameScreen(name, [&](ShellFrame& frame) {
+            open(frame);
+            runEvents(250);
+        });
+    };
+    dialogScreen("05-dialog-standard", [&](ShellFrame& frame) {
+        std::vector<DialogButtonModel> buttons;
+        buttons.push_back(dialogButton(p.language.translate("noUpdate"), theme::kFaintButton, [] { dismissAllDialogs(); }));
+        buttons.push_back(dialogButton(p.language.translate("downloadInstaller"), theme::kAccent, [] {}));
+        frame.dialogs().openDialog(buildStandardDialog(p.language.translate("updateVersion"),
+                                                       p.language.translate("checkVersion"), std::move(buttons)));
+    });
+    dialogScreen("06-dialog-text-input", [&](ShellFrame& frame) {
+        auto value = std::make_shared<TextInputValue>();
+        value->text = "Evening glow";
+        std::vector<DialogButtonModel> buttons;
+        buttons.push_back(dialogButton(p.language.translate("cancel"), theme::kNeutralButton, [] { dismissAllDialogs(); }));
+        buttons.push_back(dialogButton(p.language.translate("sure"), theme::kAccent, [] {}));
+        frame.dialogs().openDialog(textInputDialogModel(value, p.language.translate("newColorName"),
+                                                        p.language.translate("newColorNameHintText"), std::move(buttons),
+                                                        {}));
+    });
+    dialogScreen("07-dialog-loading", [&](ShellFrame& frame) { showLoadingDialog(frame.dialogs(), p.language, {}); });
+    dialogScreen("08-dialog-loading-background",
+                 [&](ShellFrame& frame) { showLoadingBackgroundDialog(frame.dialogs(), p.language); });
+    frameScreen("09-toast", [&](ShellFrame& frame) {
+        if (Toast* toast = showToast(&frame, QString::fromStdString(p.language.translate("successResetDefault")))) {
+            toast->settle();
+        }
+    });
+
+    // A page reached through a route, with its back button.
+    {
+        PageContext context{p.language, p.scheduler};
+        QWidget window;
+        window.resize(kWidth, kHeight);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
+        window.setPalette(palette);
+        if (PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", context, &window)) {
+            page->setGeometry(window.rect());
+            window.show();
+            runEvents(20);
+            page->state().enableBackButton();
+            runEvents(20);
+            save(window, "11-route-page-back-button");
+        }
+    }
+
+    // The common controls on one page.
+    {
+        QWidget page;
+        page.resize(kWidth, kHeight);
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
+        page.setPalette(palette);
+        auto* grid = new QGridLayout(&page);
+        grid->setContentsMargins(scaleWidthPx(80), scaleHeightPx(60), scaleWidthPx(80), scaleHeightPx(60));
+        grid->setHorizontalSpacing(scaleWidthPx(80));
+        grid->setVerticalSpacing(scaleHeightPx(30));
+        auto caption = [&](const char* text) {
+            auto* label = new QLabel(text);
+            label->setFont(theme::font(smallTextSize()));
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(0xFF8A93A6)));
+            return label;
+        };
+        int row = 0;
+        auto add = [&](const char* text, QWidget* w, int column) {
+            grid->addWidget(caption(text), row, column);
+            grid->addWidget(w, row + 1, column, Qt::AlignLeft | Qt::AlignVCenter);
+        };
+        add("MySlider", new MySlider(MySliderOptions{scaleWidth(420), scaleHeight(40), 10, 100, 64, {}, {}, "", 0.1}, p.scheduler), 0);
+        add("HueSlider", new HueSlider(scaleWidth(420), scaleHeight(30), 220, {}, {}), 1);
+        row += 2;
+        add("DropdownSelector", new DropdownSelector("English", {"Polski", "English"}, {}, scaleWidth(300), scaleHeight(56), theme::kGrey), 0);
+        {
+            auto* box = new QWidget;
+            auto* line = new QHBoxLayout(box);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(primaryTextButton(mediumTextSize(), QString::fromStdString(p.language.translate("save")), {}));
+            line->addWidget(roundedTextButton(mediumTextSize(), QString::fromStdString(p.language.translate("cancel")),
+                                              "cancel", theme::kGrey, {}));
+            line->addWidget(new BatteryIndicator(0.72, "72%"));
+            add("primaryTextButton, roundedTextButton, BatteryIndicator", box, 1);
+        }
+        row += 2;
+        {
+            auto* box = new QWidget;
+            auto* line = new QHBoxLayout(box);
+            line->setContentsMargins(0, 0, 0, 0);
+            const char* keys[] = {"W", "A", "Space", "Shift"};
+            for (int i = 0; i < 4; ++i) {
+                KeyCapOptions o;
+                o.label = keys[i];
+                o.selected = i == 0;
+                o.enabled = i != 3;
+                o.border = i == 2;
+                o.radii = {12, 12, 12, 12};
+                o.padding = QMargins(scaleWidthPx(24), scaleHeightPx(8), scaleWidthPx(24), scaleHeightPx(8));
+                o.colours = {theme::kAccent, theme::kPanel, theme::kGrey};
+                o.labelSize = bodyTextSize();
+                line->addWidget(new KeyCapButton(o));
+            }
+            add("KeyCapButton (selected, normal, bordered, disabled)", box, 0);
+        }
+        {
+            auto* box = new QWidget;
+            auto* line = new QHBoxLayout(box);
+            line->setContentsMargins(0, 0, 0, 0);
+            for (int i = 0; i < 3; ++i) {
+                auto* label = new QLabel(QString::fromStdString(p.language.translate(i == 0 ? "syncSpeed_0" : i == 1 ? "syncSpeed_1" : "syncSpeed_2")));
+                label->setFont(theme::font(mediumTextSize()));
+                label->setStyleSheet("color: white;");
+                auto* b = new SelectableButton(label, i == 1, {}, i);
+                b->setFixedSize(b->sizeHint());
+                line->addWidget(b);
+            }
+            add("SelectableButton", box, 1);
+        }
+        row += 2;
+        {
+            std::vector<QWidget*> items;
+            for (int i = 0; i < 7; ++i) {
+                auto* tile = new QLabel(QString::number(i + 1));
+                tile->setAlignment(Qt::AlignCenter);
+                tile->setFixedSize(scaleWidthPx(90), scaleHeightPx(50));
+                tile->setFont(theme::font(mediumTextSize()));
+                tile->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px;").arg(theme::css(theme::kPanel)));
+                items.push_back(tile);
+            }
+            auto* rowGrid = new RowGrid(items, 3, scaleWidth(16), scaleHeight(12));
+            rowGrid->setFixedSize(scaleWidthPx(420), scaleHeightPx(210));
+            add("RowGrid (7 items, 3 per row)", rowGrid, 0);
+        }
+        {
+            std::vector<QWidget*> chips;
+            for (const char* name : {"Pop", "Rock", "Jazz", "Folk", "Electronic"}) {
+                auto* chip = new QLabel(name);
+                chip->setFont(theme::font(mediumTextSize()));
+                chip->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 6px; padding: 6px 14px;").arg(theme::css(theme::kGrey)));
+                chips.push_back(chip);
+            }
+            auto* gapRow = new GapRow(chips, scaleWidth(20));
+            gapRow->setFixedSize(scaleWidthPx(560), scaleHeightPx(70));
+            add("GapRow", gapRow, 1);
+        }
+        grid->setRowStretch(row + 2, 1);
+        page.show();
+        runEvents(50);
+        save(page, "10-common-controls");
+    }
+    return failures;
+}
+
+}  // namespace luxa::screens
