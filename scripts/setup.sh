@@ -15,6 +15,8 @@ packages=(
   xvfb xauth x11-utils xdotool
   # screen capture
   libx11-dev libxext-dev libxi-dev libxtst-dev
+  # installer signatures (libcrypto)
+  libssl-dev
   # audio level
   libpulse-dev pulseaudio pulseaudio-utils
   # fuzzing
