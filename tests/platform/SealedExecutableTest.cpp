@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "ChildProcess.h"
 #include "TempDir.h"
 #include "posix/SealedExecutable.h"
 

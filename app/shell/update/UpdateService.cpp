@@ -102,7 +102,7 @@ void UpdateService::finishCheck(const HttpResult& result, const std::string& bod
     }
     info_ = std::move(next);
     installerPath_ = installer;
-    versionWithUnderscores_ = fileName ? versionWithUnderscores(info_.version) : std::string();
+    versionWithUnderscores_ = fileName ? shell::versionWithUnderscores(info_.version) : std::string();
     applyCheck(info_.needUpdate ? CheckOutcome::newerVersion : CheckOutcome::noUpdate);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/update/VersionFile.h"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "shell/update/VersionNumber.h"
@@ -9,7 +11,7 @@ namespace luxa::shell {
 VersionFileResult parseVersionFile(std::string_view body) {
     if (body.empty()) return {std::nullopt, "empty answer"};
     // Parse errors include bytes that are not UTF-8 inside a text.
-    const nlohmann::json json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json json = nlohmann::json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) return {std::nullopt, "answer is not JSON"};
     if (!json.is_object()) return {std::nullopt, "answer is not a JSON object"};
 

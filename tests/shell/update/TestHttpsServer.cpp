@@ -1,6 +1,9 @@
 #include "TestHttpsServer.h"
 
+#include <QHostAddress>
 #include <QSslSocket>
+
+#include <stdexcept>
 
 namespace luxa::shell::test {
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fstream>
 
 #include "FakeScheduler.h"
@@ -319,8 +320,8 @@ TEST_F(UpdateServiceTest, AnInstalledFileChangedAfterTheDownloadIsRefusedAndDele
 
 TEST_F(UpdateServiceTest, AnInstallerAddressOffTheUpdateHostIsNeverFetched) {
     auto service = makeService();
-    for (const std::string& url : {std::string("https://localhost:1/LUXAInstall.exe"),
-                                   "http://127.0.0.1/LUXAInstall.exe", std::string("//evil.example/x.exe")}) {
+    for (const char* url :
+         {"https://localhost:1/LUXAInstall.exe", "http://127.0.0.1/LUXAInstall.exe", "//evil.example/x.exe"}) {
         SCOPED_TRACE(url);
         server_->route(kCheckPath, {200, versionFile("1.3.0", 0, url)});
         ASSERT_EQ(check(*service), CheckOutcome::newerVersion);
@@ -399,7 +400,12 @@ TEST_F(UpdateServiceTest, TheStartOfferIsArmedOnceAndWaitsForTheStartCheck) {
 TEST_F(UpdateServiceTest, TheVersionPageShowsEachOutcomeAndItsDialog) {
     auto service = makeService();
     auto page = std::make_shared<VersionPageDouble>();
-    const std::tuple<Answer, std::string, std::string> cases[] = {
+    struct Case {
+        Answer answer;
+        std::string text;
+        std::string dialog;
+    };
+    const Case cases[] = {
         {{200, versionFile("1.2.0")}, "alreadyUpdate", "dialog alreadyUpdate |  | [cancel]"},
         {{500, ""}, "checkFailed", "dialog checkFailed |  | [cancel]"},
         {{200, versionFile("1.3.0")}, "newVersionUpdate",
