@@ -49,7 +49,17 @@ UpdateService::UpdateService(UpdateServiceParts parts)
     if (!verifier_) say("the installer signing key is not a valid key; no installer will be started");
 }
 
-UpdateService::~UpdateService() = default;
+UpdateService::~UpdateService() {
+    // Drop the requests first, so no answer runs into what is being torn down;
+    // a download cut short by the exit leaves nothing behind either.
+    const std::shared_ptr<Download> download = download_.lock();
+    http_.reset();
+    if (download && downloading_) {
+        if (download->out.is_open()) download->out.close();
+        std::error_code ignored;
+        fs::remove(download->partial, ignored);
+    }
+}
 
 // ---- check ---------------------------------------------------------------
 
@@ -188,6 +198,7 @@ void UpdateService::downloadInstaller(bool silent, std::function<void()> onDone)
     download->url = *url;
     download->silent = silent;
     download->onDone = std::move(onDone);
+    download_ = download;
 
     HttpClient::Handlers handlers;
     handlers.onStatus = [this, download](int status) {
@@ -233,8 +244,8 @@ void UpdateService::fetchSignature(std::shared_ptr<Download> download) {
         const auto bytes = readWholeFile(download->partial, kMaxInstallerBytes);
         const auto* signature = reinterpret_cast<const std::uint8_t*>(download->signature.data());
         if (!verifier_ || !bytes || !verifier_->verify(*bytes, {signature, download->signature.size()})) {
-            openNotice("installer", "installerVerifyFailed");
-            return endDownload(download, false, "the downloaded installer failed its signature check");
+            endDownload(download, false, "the downloaded installer failed its signature check");
+            return openNotice("installer", "installerVerifyFailed");
         }
         // The signature first, so an installer under its name always has one.
         const fs::path signaturePath = signaturePathFor(download->target);

@@ -123,6 +123,7 @@ private:
     std::vector<std::function<void(CheckOutcome)>> checkWaiters_;
     bool startOfferArmed_ = false;
     bool downloading_ = false;
+    std::weak_ptr<Download> download_;  // the running one
 
     device::TimerGroup timers_;
     // Last, so it goes first: no answer reaches a half-destroyed service.

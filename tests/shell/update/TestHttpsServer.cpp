@@ -64,10 +64,11 @@ void TestHttpsServer::serve(QTcpSocket* socket) {
                           QByteArray::number(static_cast<qint64>(answer.body.size())) +
                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
         std::string body = answer.body;
-        if (answer.mode == Answer::Mode::cutHalfway) body.resize(body.size() / 2);
+        const bool half = answer.mode == Answer::Mode::cutHalfway || answer.mode == Answer::Mode::stall;
+        if (half) body.resize(body.size() / 2);
         socket->write(head);
         socket->write(body.data(), static_cast<qint64>(body.size()));
-        socket->disconnectFromHost();
+        if (answer.mode != Answer::Mode::stall) socket->disconnectFromHost();
     });
 }
 

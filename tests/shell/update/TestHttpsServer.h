@@ -23,6 +23,7 @@ struct Answer {
         full,        // status, headers and the whole body
         cutHalfway,  // the full length announced, half the body sent, connection closed
         silent,      // the request is read and never answered
+        stall,       // headers and half the body, then nothing more
     };
     int status = 200;
     std::string body;

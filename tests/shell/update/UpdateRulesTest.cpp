@@ -5,6 +5,7 @@
 
 #include "TestCrypto.h"
 #include "shell/update/InstallerSignature.h"
+#include "shell/update/ProgramVersion.h"
 #include "shell/update/UpdateAddresses.h"
 #include "shell/update/UpdateOffer.h"
 #include "shell/update/UpdateSettings.h"
@@ -33,6 +34,7 @@ TEST(VersionNumber, OnlyAStrictlyNewerReadableVersionIsAnUpdate) {
         EXPECT_EQ(isNewerVersion(c.running, c.offered), c.newer) << c.running << " -> " << c.offered;
     }
     EXPECT_EQ(parseVersion("1.4294967295"), (std::vector<std::uint32_t>{1, 4294967295u}));
+    EXPECT_TRUE(parseVersion(programVersion())) << "the build's own version must compare: " << programVersion();
 }
 
 TEST(VersionFile, ReadsTheThreeKeysAndRefusesEveryBrokenAnswer) {

@@ -303,6 +303,18 @@ TEST_F(UpdateServiceTest, ADownloadBrokenOffHalfWayLeavesNothingAndTheNextOfferD
     EXPECT_TRUE(userFiles().empty());
 }
 
+TEST_F(UpdateServiceTest, ClosingTheProgramDuringADownloadLeavesNothing) {
+    server_->route(kCheckPath, {200, versionFile("1.3.0")});
+    server_->route(kInstallerPath, {200, kInstallerBytes, Answer::Mode::stall});
+    auto service = makeService();
+    ASSERT_EQ(check(*service), CheckOutcome::newerVersion);
+    service->downloadInstaller(false, [] {});
+    ASSERT_TRUE(luxa::test::waitFor([&] { return !userFiles().empty(); }, 10s));
+    EXPECT_EQ(userFiles(), std::vector<std::string>{"LUXAInstall_1_3_0.exe.part"});
+    service.reset();
+    EXPECT_TRUE(userFiles().empty());
+}
+
 TEST_F(UpdateServiceTest, AnInstalledFileChangedAfterTheDownloadIsRefusedAndDeleted) {
     server_->route(kCheckPath, {200, versionFile("1.3.0")});
     serveInstaller(kInstallerBytes, signingKey_.sign(kInstallerBytes));
