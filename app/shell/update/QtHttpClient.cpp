@@ -36,7 +36,8 @@ QtHttpClient::QtHttpClient(Scheduler& scheduler, HttpTimeouts timeouts, QList<QS
     : scheduler_(scheduler),
       timeouts_(timeouts),
       trustedRoots_(std::move(trustedRoots)),
-      network_(std::make_unique<QNetworkAccessManager>()) {}
+      network_(std::make_unique<QNetworkAccessManager>()),
+      refusals_(scheduler) {}
 
 QtHttpClient::~QtHttpClient() {
     for (auto& [reply, pending] : pending_) {
@@ -53,7 +54,7 @@ void QtHttpClient::get(const std::string& url, Handlers handlers) {
         // Only ever HTTPS: refuse before anything goes on the wire.
         HttpResult result;
         result.error = "not an https address: " + url;
-        scheduler_.after(Millis(0), [done = std::move(handlers.onDone), result] {
+        refusals_.after(Millis(0), [done = std::move(handlers.onDone), result] {
             if (done) done(result);
         });
         return;

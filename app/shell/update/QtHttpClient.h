@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "device/TimerGroup.h"
 #include "shell/update/HttpClient.h"
 #include "time/Scheduler.h"
 
@@ -42,6 +43,7 @@ private:
     QList<QSslCertificate> trustedRoots_;
     std::unique_ptr<QNetworkAccessManager> network_;
     std::map<QNetworkReply*, std::unique_ptr<Pending>> pending_;
+    device::TimerGroup refusals_;  // refused requests answer in a step of their own
 };
 
 }  // namespace luxa::shell

@@ -222,6 +222,14 @@ TEST_F(UpdateServiceTest, AServerWithACertificateOfAnotherAuthorityIsNotTrusted)
     auto service = makeService(impostor.origin());
     EXPECT_EQ(check(*service), CheckOutcome::failed);
     EXPECT_TRUE(impostor.requests().empty());
+
+    // Plain HTTP is never tried.
+    std::string plain = server_->origin();
+    plain.replace(0, 5, "http");
+    server_->route(kCheckPath, {200, versionFile("1.3.0")});
+    auto unencrypted = makeService(plain);
+    EXPECT_EQ(check(*unencrypted), CheckOutcome::failed);
+    EXPECT_TRUE(server_->requests().empty());
 }
 
 TEST_F(UpdateServiceTest, ASignedInstallerIsDownloadedThenOfferedAndStartedFromItsVerifiedBytes) {
