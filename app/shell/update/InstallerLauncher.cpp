@@ -45,7 +45,7 @@ LaunchResult verifyAndLaunch(const fs::path& installer, const std::optional<Sign
             return {LaunchOutcome::notStarted, "setuprunner could not start the installer (" +
                                                    std::to_string(result) + ")"};
         }
-        return {LaunchOutcome::started, {}};
+        return {LaunchOutcome::started, {}, result};
     } catch (const std::exception& e) {
         return {LaunchOutcome::notStarted, e.what()};
     }

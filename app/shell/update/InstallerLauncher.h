@@ -31,6 +31,7 @@ enum class LaunchOutcome {
 struct LaunchResult {
     LaunchOutcome outcome = LaunchOutcome::refused;
     std::string detail;
+    std::int32_t process = -1;  // setuprunner's answer for a started installer
 };
 
 // Reads a whole regular file of at most `maxBytes`; nothing when it cannot.

@@ -6,15 +6,20 @@
 
 #include <QCoreApplication>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <fstream>
 
+#include "ChildProcess.h"
 #include "FakeScheduler.h"
 #include "TempDir.h"
 #include "TestCrypto.h"
 #include "TestHttpsServer.h"
 #include "WaitForEvents.h"
+#include "shell/update/InstallerLauncher.h"
 #include "shell/update/QtHttpClient.h"
+#include "shell/update/UpdateAddresses.h"
 #include "shell/update/UpdateService.h"
 #include "shell/update/VersionPageState.h"
 #include "time/QtScheduler.h"
@@ -489,6 +494,23 @@ TEST_F(UpdateServiceTest, TheVersionPageChecksEachTimeItIsShownAndSurvivesItsOwn
     service->fetchVersionInfo([&](CheckOutcome o) { outcome = o; });  // joins the page's check
     ASSERT_TRUE(luxa::test::waitFor([&] { return outcome.has_value(); }, 10s));
     EXPECT_EQ(server_->requests().size(), 3u);
+}
+
+TEST(InstallerLauncher, TheRealSetuprunnerStartsTheSealedCopyOfAVerifiedInstaller) {
+    luxa::test::TempDir dir;
+    test::SigningKey key;
+    const fs::path installer = dir / "LUXAInstall_1_3_0.exe";
+    const std::string script = "#!/bin/sh\necho \"$0\" > \"" + (dir / "ran").string() + "\"\n";
+    std::ofstream(installer, std::ios::binary) << script;
+    std::ofstream(signaturePathFor(installer), std::ios::binary) << key.sign(script);
+
+    InstallerBinding setuprunner;  // libsetuprunner from the executable's folder
+    const LaunchResult result = verifyAndLaunch(installer, SignatureVerifier::fromBase64(key.publicKeyBase64()), setuprunner);
+    ASSERT_EQ(result.outcome, LaunchOutcome::started) << result.detail;
+    int status = 0;
+    ASSERT_EQ(waitpid(result.process, &status, 0), result.process);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(luxa::test::readFile(dir / "ran").starts_with("/proc/self/fd/")) << "it ran from the sealed copy";
 }
 
 }  // namespace
