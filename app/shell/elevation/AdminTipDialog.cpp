@@ -1,6 +1,6 @@
 #include "shell/elevation/AdminTipDialog.h"
 
-#if __has_include("shell/dialogs/DialogModel.h")
+#ifdef LUXA_HAS_DIALOG_SERVICE
 
 #include <QFrame>
 #include <QHBoxLayout>

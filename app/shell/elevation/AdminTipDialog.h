@@ -2,7 +2,7 @@
 // The administrator tip: why the program needs to run elsewhere or elevated,
 // the ways out in three illustrated steps, and a button that restarts it.
 
-#if __has_include("shell/dialogs/DialogModel.h")
+#ifdef LUXA_HAS_DIALOG_SERVICE
 
 #include <functional>
 

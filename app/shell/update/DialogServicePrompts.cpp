@@ -1,6 +1,6 @@
 #include "shell/update/DialogServicePrompts.h"
 
-#if __has_include("shell/dialogs/DialogService.h")
+#ifdef LUXA_HAS_DIALOG_SERVICE
 
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/StandardDialogs.h"
@@ -31,7 +31,7 @@ void DialogServicePrompts::showAdminTip(std::function<void()> restart) {
 
 void DialogServicePrompts::showNotice(const std::string& title, const std::string& content) {
     std::vector<PromptButton> buttons;
-    buttons.push_back({language_.translate("cancel"), theme::kAccent, [this] { dialogs_.closeAllDialogs(); }});
+    buttons.push_back({language_.translate("cancel"), theme::kAccent, [&dialogs = dialogs_] { dialogs.closeAllDialogs(); }});
     openStandardDialog(title, content, std::move(buttons));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The update and elevation dialogs through the shell's dialog service.
 //
-// Built only where the dialog service is part of the tree; the update service
-// and the administrator-location check take it as their prompts.
+// Built only where the dialog service is part of the tree (the build then sets
+// LUXA_HAS_DIALOG_SERVICE); the update service and the administrator-location
+// check take it as their prompts.
 
-#if __has_include("shell/dialogs/DialogService.h")
+#ifdef LUXA_HAS_DIALOG_SERVICE
 
 #include "shell/elevation/ElevationPrompts.h"
 #include "shell/update/UpdatePrompts.h"

@@ -2,7 +2,7 @@
 
 #include "shell/update/DialogServicePrompts.h"
 
-#if __has_include("shell/dialogs/DialogService.h")
+#ifdef LUXA_HAS_DIALOG_SERVICE
 
 #include <gtest/gtest.h>
 
