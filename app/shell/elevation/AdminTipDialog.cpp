@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
@@ -34,12 +36,19 @@ protected:
     }
 };
 
-QLabel* text(const std::string& value, bool bold = false) {
+// The width the tip's lines wrap at: the dialog's, less its scroll bar.
+int lineWidth() { return scaleWidthPx(800) - scaleWidthPx(40); }
+
+// A wrapped line at a fixed width and the height that width needs, so the
+// column inside the scroll view never squeezes a line into too few rows.
+QLabel* text(const std::string& value, bool bold = false, int width = lineWidth()) {
     auto* label = new QLabel(QString::fromStdString(value));
     label->setFont(theme::font(bodyTextSize(), bold ? 700 : QFont::Normal));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kBackground)));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(width);
+    label->setFixedHeight(label->heightForWidth(width));
     return label;
 }
 
@@ -64,9 +73,9 @@ QWidget* step(const std::string& value, std::initializer_list<const char*> image
     dotColumn->addWidget(new Dot);
     dotColumn->addStretch();
     row->addLayout(dotColumn);
-    QLabel* label = text(value);
+    const int textWidth = std::min(scaleWidthPx(750), lineWidth() - scaleHeightPx(kAdminTipDotSize) - scaleWidthPx(10));
+    QLabel* label = text(value, false, textWidth);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFixedWidth(scaleWidthPx(750));
     row->addWidget(label);
     row->addStretch();
     column->addLayout(row);
