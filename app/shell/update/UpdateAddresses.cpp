@@ -37,7 +37,8 @@ std::optional<std::string> installerUrl(std::string_view origin, std::string_vie
     if (url.host().isEmpty() || url.host().compare(host.host(), Qt::CaseInsensitive) != 0) return std::nullopt;
     if (url.port(443) != host.port(443)) return std::nullopt;
     if (!url.userInfo().isEmpty()) return std::nullopt;
-    return candidate;
+    // The address as it was checked, so nothing downstream can read it otherwise.
+    return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
 std::string signatureUrl(std::string_view installerUrl) {
