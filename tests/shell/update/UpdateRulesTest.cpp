@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestCrypto.h"
+#include "shell/update/InstallerLauncher.h"
 #include "shell/update/InstallerSignature.h"
 #include "shell/update/ProgramVersion.h"
 #include "shell/update/UpdateAddresses.h"
@@ -181,6 +182,19 @@ TEST(InstallerSignature, OnlyTheKeysOwnSignatureOverTheExactBytesHolds) {
         EXPECT_FALSE(SignatureVerifier::fromBase64(bad)) << bad;
     }
     EXPECT_TRUE(SignatureVerifier::fromBase64(UpdateSettings{}.signingKey));
+}
+
+TEST(InstallerSignature, TheBuiltInKeyAcceptsWhatTheReleaseKeySigned) {
+    const std::filesystem::path fixture = std::filesystem::path(LUXA_UPDATE_FIXTURES) / "signed-by-release-key.txt";
+    const auto data = readWholeFile(fixture, 4096);
+    const auto signature = readWholeFile(signaturePathFor(fixture), 4096);
+    ASSERT_TRUE(data && signature);
+    const auto builtIn = SignatureVerifier::fromBase64(UpdateSettings{}.signingKey);
+    ASSERT_TRUE(builtIn);
+    EXPECT_TRUE(builtIn->verify(*data, *signature));
+    std::vector<std::uint8_t> changed = *data;
+    changed.back() ^= 1;
+    EXPECT_FALSE(builtIn->verify(changed, *signature));
 }
 
 }  // namespace
