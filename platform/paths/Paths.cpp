@@ -10,7 +10,7 @@ namespace luxa::paths {
 
 namespace fs = std::filesystem;
 
-fs::path executableDir() {
+fs::path executablePath() {
 #ifdef _WIN32
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
@@ -18,7 +18,7 @@ fs::path executableDir() {
         if (n == 0) throw fs::filesystem_error("cannot read the executable's path", std::error_code(GetLastError(), std::system_category()));
         if (n < buffer.size()) {
             buffer.resize(n);
-            return fs::path(buffer).parent_path();
+            return fs::path(buffer);
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -26,9 +26,11 @@ fs::path executableDir() {
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) throw fs::filesystem_error("cannot read the executable's path", "/proc/self/exe", error);
-    return exe.parent_path();
+    return exe;
 #endif
 }
+
+fs::path executableDir() { return executablePath().parent_path(); }
 
 fs::path dataDir() { return executableDir() / "data"; }
 

@@ -5,6 +5,9 @@
 
 namespace luxa::paths {
 
+// The running executable's own file.
+std::filesystem::path executablePath();
+
 // The folder that holds the running executable (not the current directory).
 std::filesystem::path executableDir();
 

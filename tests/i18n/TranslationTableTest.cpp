@@ -60,7 +60,8 @@ const std::vector<std::string> kKeys{
     "nimra_bar_order_btn", "nimra_zavel_left_right_reversal_tip_1",
     "nimra_zavel_left_right_reversal_tip_2", "key_max_text", "game_model_error_tip",
     "game_model_error_key_empty", "game_model_error_key_same", "game_model_error_list_empty",
-    "game_model_error_reset",
+    "game_model_error_reset", "checkFailed", "installerVerifyFailed", "installerStartFailed",
+    "elevatedRestartUnavailable",
 };
 
 // The languages that carry texts of their own.
@@ -95,7 +96,7 @@ TEST(TranslationTable, HoldsTheNineTagsInTableOrder) {
 }
 
 TEST(TranslationTable, EveryLanguageWithTextsHoldsTheSameKeysInTableOrder) {
-    ASSERT_EQ(kKeys.size(), 206u);
+    ASSERT_EQ(kKeys.size(), 210u);
     for (const std::string& tag : kLanguagesWithTexts) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(texts(tag).keys(), kKeys);

@@ -1,0 +1,20 @@
+#pragma once
+// The administrator tip: why the program needs to run elsewhere or elevated,
+// the ways out in three illustrated steps, and a button that restarts it.
+
+
+#include <functional>
+
+#include "shell/dialogs/DialogModel.h"
+
+namespace luxa::shell {
+
+class LanguageState;
+
+inline constexpr double kAdminTipDotSize = 10;  // design canvas
+
+// "cancel" closes all dialogs; "gameRestApp" runs `restart`.
+DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart);
+
+}  // namespace luxa::shell
+
