@@ -25,6 +25,9 @@
 #include "shell/controls/KeyCapButton.h"
 #include "shell/controls/MySlider.h"
 #include "shell/dialogs/StandardDialogs.h"
+#include "shell/elevation/AdminTipDialog.h"
+#include "shell/update/DialogServicePrompts.h"
+#include "shell/update/UpdateOffer.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/frame/ShellFrame.h"
@@ -202,6 +205,38 @@ int ScreenFixtures::renderAll(const QString& folder) {
             save(window, "11-route-page-back-button");
         }
     }
+
+    // The update offers, the failed check and the protected-folder tip, as the
+    // update service and the administrator check open them.
+    auto updateOffer = [&](ShellFrame& frame, AppUpdateLevelEnum level, bool installerPresent) {
+        const UpdateOffer offer = updateOfferFor(true, level, installerPresent);
+        std::string content = p.language.translate(offer.contentKey);
+        if (offer.mustInstallTip) content += "\n " + p.language.translate("mustInstallTip");
+        std::vector<PromptButton> buttons;
+        buttons.push_back({p.language.translate(offer.refuseKey), kRefuseButtonColour, {}});
+        buttons.push_back({p.language.translate(offer.acceptKey), kAcceptButtonColour, {}});
+        DialogServicePrompts(frame.dialogs(), p.language)
+            .openStandardDialog(p.language.translate(offer.titleKey), content, std::move(buttons));
+    };
+    dialogScreen("12-update-download-offer",
+                 [&](ShellFrame& frame) { updateOffer(frame, AppUpdateLevelEnum::normalUpdate, false); });
+    dialogScreen("13-update-install-offer",
+                 [&](ShellFrame& frame) { updateOffer(frame, AppUpdateLevelEnum::normalUpdate, true); });
+    dialogScreen("14-update-must-update",
+                 [&](ShellFrame& frame) { updateOffer(frame, AppUpdateLevelEnum::mustUpdate, false); });
+    dialogScreen("15-update-check-failed", [&](ShellFrame& frame) {
+        DialogServicePrompts(frame.dialogs(), p.language).showNotice(p.language.translate("checkFailed"), "");
+    });
+    dialogScreen("16-update-installer-refused", [&](ShellFrame& frame) {
+        DialogServicePrompts(frame.dialogs(), p.language)
+            .showNotice(p.language.translate("installer"), p.language.translate("installerVerifyFailed"));
+    });
+    dialogScreen("17-protected-folder-tip",
+                 [&](ShellFrame& frame) { DialogServicePrompts(frame.dialogs(), p.language).showAdminTip([] {}); });
+    dialogScreen("18-elevated-restart-unavailable", [&](ShellFrame& frame) {
+        DialogServicePrompts(frame.dialogs(), p.language)
+            .showNotice(p.language.translate("gameRestApp"), p.language.translate("elevatedRestartUnavailable"));
+    });
 
     // The common controls on one page.
     {
