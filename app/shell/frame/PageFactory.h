@@ -13,11 +13,40 @@
 #include "shell/page/PageView.h"
 #include "time/Scheduler.h"
 
+namespace luxa::model {
+class ConfigStores;
+class PreferencesService;
+class ProductManager;
+}  // namespace luxa::model
+namespace luxa::device {
+class ColorOutput;
+}  // namespace luxa::device
+namespace luxa::engine {
+struct EngineServices;
+}  // namespace luxa::engine
+
 namespace luxa::shell {
+
+class DialogService;
+
+// What the pages reach beyond their own state: the program's stores, devices,
+// engine and dialogs. Every pointer may be null (screens drawn from fixtures, tests
+// of one page); a page checks what it uses. Pages needing another service add it
+// here, one field per service.
+struct PageServices {
+    model::ConfigStores* stores = nullptr;
+    model::PreferencesService* preferences = nullptr;
+    model::ProductManager* products = nullptr;
+    device::ColorOutput* colorOutput = nullptr;
+    engine::EngineServices* engine = nullptr;
+    DialogService* dialogs = nullptr;
+    QWidget* toastLayer = nullptr;
+};
 
 struct PageContext {
     LanguageState& language;
     Scheduler& scheduler;
+    PageServices services{};
 };
 
 class PageFactory {
