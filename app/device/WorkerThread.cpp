@@ -58,13 +58,24 @@ void WorkerThread::runWorker(WorkerEnvironment environment, MessagePort ownPort)
 }
 
 void WorkerThread::startTask() {
-    taskTimer_ = scheduler().every(Millis(intervalMs_), [this] {
+    task_.timer.start(scheduler(), Millis(intervalMs_), [this] {
         if (!started_) {
-            scheduler().cancel(taskTimer_);
+            task_.timer.stop();
             return;
         }
         onTick();
+        updateTaskTimer();
     });
+    updateTaskTimer();
+}
+
+void WorkerThread::updateTaskTimer() {
+    if (environment_.scheduler == nullptr) return;
+    if (started_ && tickHasWork()) {
+        task_.timer.resume();
+    } else {
+        task_.timer.stop();
+    }
 }
 
 void WorkerThread::handleMessage(const WorkerMessage& message) {
@@ -94,8 +105,7 @@ void WorkerThread::killSelf() {
     } catch (...) {
         std::fprintf(stderr, "%s: stopping failed\n", threadName_.c_str());
     }
-    if (environment_.scheduler != nullptr) environment_.scheduler->cancel(taskTimer_);
-    taskTimer_ = kNoTimer;
+    task_.timer.reset();
     if (environment_.endThread) environment_.endThread();
 }
 
@@ -107,10 +117,13 @@ void WorkerThread::setPaused(bool value) {
     } else {
         onResume();
     }
+    updateTaskTimer();
 }
 
 void WorkerThread::dispatchMainData(const WorkerPayload& payload) {
-    if (!isPause_) onMainData(payload);
+    if (isPause_) return;
+    onMainData(payload);
+    updateTaskTimer();
 }
 
 }  // namespace luxa::device
