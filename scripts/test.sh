@@ -17,5 +17,10 @@ bash scripts/build.sh windows
 # Outside input (device replies, configuration files) under the fuzzers, briefly.
 bash scripts/fuzz-smoke.sh 15
 
+# The benchmarks keep building and running: a short run of each, no figure checked.
+bash scripts/build.sh release
+build/release/bin/sender_tick_bench --benchmark_min_time=0.01
+build/release/bin/sync_road_cost --seconds 2
+
 bash scripts/build.sh asan
 ctest --preset asan -j "$jobs"

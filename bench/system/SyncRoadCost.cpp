@@ -122,27 +122,22 @@ double processCpuSeconds(pid_t pid) {
     return sum;
 }
 
-// The X server serving `display` (":N"), found by its command line.
-pid_t findXServer(const std::string& display) {
+// The X server this process started (XvfbDisplay picks its display number itself,
+// so it is found as the child named Xvfb).
+pid_t findXServer() {
     DIR* dir = opendir("/proc");
     if (dir == nullptr) return -1;
     pid_t found = -1;
     while (dirent* entry = readdir(dir)) {
         const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
         if (pid <= 0) continue;
-        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::string> args;
-        std::string arg;
-        for (char c : cmdline) {
-            if (c == '\0') {
-                args.push_back(arg);
-                arg.clear();
-            } else {
-                arg += c;
-            }
-        }
-        if (args.size() >= 2 && args[0].find("Xvfb") != std::string::npos && args[1] == display) {
+        const std::string stat = readFirstLine("/proc/" + std::to_string(pid) + "/stat");
+        const auto open = stat.find('(');
+        const auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) continue;
+        const std::string name = stat.substr(open + 1, close - open - 1);
+        const long parent = std::atol(stat.c_str() + close + 4);  // after ") S "
+        if (name == "Xvfb" && parent == static_cast<long>(getpid())) {
             found = pid;
             break;
         }
@@ -187,9 +182,10 @@ long peakRssKb() {
             XFillRectangle(display, root, gc, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
             ++i;
         }
-        const int x = static_cast<int>((frame * 16) % (2 * w / 3)) + w / 6;
+        // A block crossing the middle, which no capture area reads.
+        const int x = static_cast<int>((frame * 16) % (w / 2)) + w / 6;
         XSetForeground(display, gc, 0x202020);
-        XFillRectangle(display, root, gc, w / 6, h / 6, static_cast<unsigned>(2 * w / 3), static_cast<unsigned>(2 * h / 3));
+        XFillRectangle(display, root, gc, x - 16, h / 3, 16, h / 3);
         XSetForeground(display, gc, 0xc0a040);
         XFillRectangle(display, root, gc, x, h / 3, 160, h / 3);
         XSync(display, False);
@@ -298,6 +294,7 @@ struct Phase {
     std::string name;
     double seconds = 0;
     double xServer = 0;
+    double xPicture = -1;  // what the X server spent on the picture alone in as long
     std::map<long, TaskTime> before, after;
     long captures = 0;
 };
@@ -316,6 +313,10 @@ void printPhase(const Phase& p) {
                 p.name.c_str(), luxa * perSecond, luxa * 100 / p.seconds, p.xServer * perSecond,
                 p.xServer * 100 / p.seconds, (luxa + p.xServer) * 100 / p.seconds);
     if (p.captures > 0) std::printf("   %.1f captures/s", static_cast<double>(p.captures) / p.seconds);
+    if (p.xPicture >= 0) {
+        std::printf("\n              X server above the picture alone %.3f ms/s; LUXA plus that %.3f %% of a core",
+                    (p.xServer - p.xPicture) * perSecond, (luxa + p.xServer - p.xPicture) * 100 / p.seconds);
+    }
     std::printf("\n");
     for (const auto& [tid, d] : used) {
         if (d * perSecond < 0.005) continue;
@@ -343,7 +344,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("DISPLAY", xvfb.name().c_str(), 1);
-    const pid_t xServer = findXServer(xvfb.name());
+    const pid_t xServer = findXServer();
 
     // Both children before any thread of this process exists.
     int pipeFds[2];
@@ -396,6 +397,7 @@ int main(int argc, char** argv) {
         phase.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         phase.xServer = processCpuSeconds(xServer) - x0;
         phase.captures = program.captures - captures0;
+        phase.xPicture = picture.xServer / picture.seconds * phase.seconds;
     };
 
     Phase idle("idle");
