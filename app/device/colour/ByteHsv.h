@@ -116,4 +116,32 @@ inline void setValue(model::RgbColor& c, double value) {
     c = fromHsv(hsv.hue, hsv.saturation, value);
 }
 
+// setValue(c, t / 255.0) for a byte t, without HSV. Keeping hue and saturation
+// while the value goes from M (the largest channel) to t scales every channel by
+// t / M, and fromHsv rounds that product half away from zero; its doubles are off
+// by far less than the 1 / (2M) that separates a quotient from the next half, so
+// the integer rounding gives the same bytes. Only a product of exactly one half
+// is left to the doubles (taking the HSV path).
+inline void setValueToByte(model::RgbColor& c, int t) {
+    const int m = maxChannel(c);
+    if (m == t) return;
+    if (m == 0) {
+        c = model::RgbColor{t, t, t};
+        return;
+    }
+    const int twiceM = 2 * m;
+    int out[3];
+    const int in[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) {
+        const int twice = 2 * in[i] * t;
+        if (twice % twiceM == m) {
+            const model::Hsv hsv = toHsv(c);
+            c = fromHsv(hsv.hue, hsv.saturation, unit(t));
+            return;
+        }
+        out[i] = (twice + m) / twiceM;
+    }
+    c = model::RgbColor{out[0], out[1], out[2]};
+}
+
 }  // namespace luxa::device::bytehsv

@@ -212,7 +212,7 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
     // The same steps as applyGainsAndSaturationExactly on 8-bit colours: the
     // saturation power from a table, and no HSV round trip where it would give
     // back the colour it was handed (see ByteHsv.h).
-    const double incomingValue = bytehsv::unit(bytehsv::maxChannel(color));
+    const int incomingValue = bytehsv::maxChannel(color);
     setRgb(color, gainedByte(color.r, redGain), gainedByte(color.g, greenGain), gainedByte(color.b, blueGain));
     if (request.saturationBoost) {
         const int maxByte = bytehsv::maxChannel(color);
@@ -222,7 +222,7 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
             color = bytehsv::fromHsv(hsv.hue, boostedSaturation(maxByte, minByte), hsv.value);
         }
     }
-    bytehsv::setValue(color, incomingValue);
+    bytehsv::setValueToByte(color, incomingValue);
     return color;
 }
 
