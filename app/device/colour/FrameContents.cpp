@@ -70,6 +70,25 @@ int gainedByte(int channel, double gain) {
     return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
 }
 
+// setSaturation(color, saturation) for a colour of bytes with this largest and
+// smallest channel (smallest > 0, below the largest). With hue and value kept,
+// the largest channel M stays and every channel c moves to
+// M - saturation * M * (M - c) / (M - m); these doubles, rounded half up, give
+// fromHsv's bytes for every colour of the cube (checked over all of it once, and
+// on a dense grid by the tests), without the hue.
+void saturateTo(RgbColor& color, double saturation, int maxByte, int minByte) {
+    const double top = static_cast<double>(maxByte);
+    const double span = static_cast<double>(maxByte - minByte);
+    auto channel = [&](int c) {
+        const double x = top - saturation * top * static_cast<double>(maxByte - c) / span;
+        if (!(x > 0.0)) return 0;
+        if (x >= 255.0) return 255;
+        const int whole = static_cast<int>(x);
+        return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+    };
+    color = RgbColor{channel(color.r), channel(color.g), channel(color.b)};
+}
+
 // pow(s, 0.35) of the HSV saturation s of a colour with this largest and
 // smallest channel, s computed as hsvSaturationValue computes it.
 double boostedSaturation(int maxByte, int minByte) {
@@ -218,8 +237,7 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
         const int maxByte = bytehsv::maxChannel(color);
         const int minByte = bytehsv::minChannel(color);
         if (maxByte > 0 && minByte > 0 && minByte < maxByte && bytehsv::unit(maxByte) > kDarkValue) {
-            const model::Hsv hsv = bytehsv::toHsv(color);
-            color = bytehsv::fromHsv(hsv.hue, boostedSaturation(maxByte, minByte), hsv.value);
+            saturateTo(color, boostedSaturation(maxByte, minByte), maxByte, minByte);
         }
     }
     bytehsv::setValueToByte(color, incomingValue);
