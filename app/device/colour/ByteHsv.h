@@ -133,13 +133,15 @@ inline void setValueToByte(model::RgbColor& c, int t) {
     int out[3];
     const int in[3] = {c.r, c.g, c.b};
     for (int i = 0; i < 3; ++i) {
-        const int twice = 2 * in[i] * t;
-        if (twice % twiceM == m) {
+        // round(in * t / m) = floor((2 * in * t + m) / 2m); a half when that divides evenly.
+        const int numerator = 2 * in[i] * t + m;
+        const int quotient = numerator / twiceM;
+        if (quotient * twiceM == numerator) {
             const model::Hsv hsv = toHsv(c);
             c = fromHsv(hsv.hue, hsv.saturation, unit(t));
             return;
         }
-        out[i] = (twice + m) / twiceM;
+        out[i] = quotient;
     }
     c = model::RgbColor{out[0], out[1], out[2]};
 }
