@@ -19,8 +19,13 @@ bool PortConnection::enqueue(Bytes bytes, bool mustSend) {
 }
 
 void PortConnection::writeTick() {
-    if (auto item = queue_.takeNext()) port_.writeFrame(item->bytes, item->mustSend);
-    if (queue_.empty()) writeTimer_.stop();
+    if (auto item = queue_.takeNext()) {
+        port_.writeFrame(item->bytes, item->mustSend);
+    } else {
+        // Stopped only after a beat with nothing to write: while colour frames come
+        // every sender tick the timer simply keeps running.
+        writeTimer_.stop();
+    }
 }
 
 void PortConnection::openPort() {

@@ -4,9 +4,9 @@
 //
 // Writes: frames wait in the port's PortWriteQueue and leave one per 60 ms tick of
 // the connection's own write timer, on a beat that starts with the connection
-// and ends with close(). The timer runs only while frames wait, so an idle port
-// does not wake its thread; a frame queued to an empty queue leaves on the next
-// beat, as it would from a timer that never stopped. The queue keeps at most one colour frame waiting (the newest),
+// and ends with close(). The timer stops at the first beat that finds the queue
+// empty, so an idle port does not wake its thread; a frame queued then leaves on
+// the next beat, as it would from a timer that never stopped. The queue keeps at most one colour frame waiting (the newest),
 // so a port that falls behind never builds up a backlog of stale colours.
 //
 // Reads: every chunk of one connection goes through the same FrameAssembler, so a
@@ -53,7 +53,7 @@ public:
     // Stops the write timer and closes the port when it is open. A connection
     // that goes away closes the port it opened, unless it closed it before.
     void close();
-    // True while frames wait to be written.
+    // True while frames wait to be written (or until the beat that finds none).
     bool writeTimerActive() const { return writeTimer_.running(); }
 
     std::size_t queuedCount() const { return queue_.size(); }

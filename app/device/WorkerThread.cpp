@@ -122,7 +122,13 @@ void WorkerThread::setPaused(bool value) {
 
 void WorkerThread::dispatchMainData(const WorkerPayload& payload) {
     if (isPause_) return;
-    onMainData(payload);
+    try {
+        onMainData(payload);
+    } catch (...) {
+        // What was kept before the failure may still need the tick.
+        updateTaskTimer();
+        throw;
+    }
     updateTaskTimer();
 }
 
