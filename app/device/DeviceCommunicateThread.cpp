@@ -51,6 +51,8 @@ void DeviceCommunicateThread::onTick() {
     if (sender_) sender_->senderTick(isPause());
 }
 
+bool DeviceCommunicateThread::tickHasWork() const { return sender_ && sender_->hasTickWork(); }
+
 void DeviceCommunicateThread::onResume() { attachSerialPortService(); }
 
 void DeviceCommunicateThread::attachSerialPortService() {

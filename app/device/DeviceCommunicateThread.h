@@ -37,6 +37,10 @@ public:
 protected:
     void startTask() override;
     void onTick() override;
+    // Only while the sender has a device to look at: with no target id (and no
+    // lights-off hold) its tick does nothing, so the 60 ms timer stops until the
+    // next colour request.
+    bool tickHasWork() const override;
     void onResume() override;
     void onStop() override;
     void onMainData(const WorkerPayload& payload) override;

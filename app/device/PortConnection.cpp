@@ -2,17 +2,30 @@
 
 namespace luxa::device {
 
-PortConnection::PortConnection(ComPort& port, Scheduler& scheduler)
-    : port_(port), writeTimer_(scheduler, scheduler.every(kWriteTick, [this] { writeTick(); })) {}
+PortConnection::PortConnection(ComPort& port, Scheduler& scheduler) : port_(port) {
+    // The beat starts now; the timer itself runs only while frames wait.
+    writeTimer_.start(scheduler, kWriteTick, [this] { writeTick(); });
+    writeTimer_.stop();
+}
 
 PortConnection::~PortConnection() {
     if (ownsOpenPort_ && port_.opened()) port_.closePort();
 }
 
-bool PortConnection::enqueue(Bytes bytes, bool mustSend) { return queue_.enqueue(std::move(bytes), mustSend); }
+bool PortConnection::enqueue(Bytes bytes, bool mustSend) {
+    const bool queued = queue_.enqueue(std::move(bytes), mustSend);
+    writeTimer_.resume();
+    return queued;
+}
 
 void PortConnection::writeTick() {
-    if (auto item = queue_.takeNext()) port_.writeFrame(item->bytes, item->mustSend);
+    if (auto item = queue_.takeNext()) {
+        port_.writeFrame(item->bytes, item->mustSend);
+    } else {
+        // Stopped only after a beat with nothing to write: while colour frames come
+        // every sender tick the timer simply keeps running.
+        writeTimer_.stop();
+    }
 }
 
 int PortConnection::writeAllWaiting(const LineFree& lineFree) {

@@ -3,8 +3,10 @@
 // written to it, and the reassembly of what it answers.
 //
 // Writes: frames wait in the port's PortWriteQueue and leave one per 60 ms tick of
-// the connection's own write timer, which runs from the connection's creation
-// until close(). The queue keeps at most one colour frame waiting (the newest),
+// the connection's own write timer, on a beat that starts with the connection
+// and ends with close(). The timer stops at the first beat that finds the queue
+// empty, so an idle port does not wake its thread; a frame queued then leaves on
+// the next beat, as it would from a timer that never stopped. The queue keeps at most one colour frame waiting (the newest),
 // so a port that falls behind never builds up a backlog of stale colours.
 //
 // Reads: every chunk of one connection goes through the same FrameAssembler, so a
@@ -18,6 +20,7 @@
 
 #include "device/ComPort.h"
 #include "device/FrameAssembler.h"
+#include "device/PhasedTimer.h"
 #include "device/WireProtocol.h"
 #include "device/colour/FrameContents.h"
 #include "device/colour/PortWriteQueue.h"
@@ -29,7 +32,7 @@ class PortConnection final : public FrameSink {
 public:
     static constexpr Millis kWriteTick{60};
 
-    // Starts the write timer at once. `port` and `scheduler` must outlive it.
+    // Starts the write beat at once. `port` and `scheduler` must outlive it.
     PortConnection(ComPort& port, Scheduler& scheduler);
     ~PortConnection() override;
     PortConnection(const PortConnection&) = delete;
@@ -59,7 +62,8 @@ public:
     // Stops the write timer and closes the port when it is open. A connection
     // that goes away closes the port it opened, unless it closed it before.
     void close();
-    bool writeTimerActive() const { return writeTimer_.isActive(); }
+    // True while frames wait to be written (or until the beat that finds none).
+    bool writeTimerActive() const { return writeTimer_.running(); }
 
     std::size_t queuedCount() const { return queue_.size(); }
     const PortWriteQueue& writeQueue() const { return queue_; }
@@ -77,7 +81,7 @@ public:
 private:
     ComPort& port_;
     PortWriteQueue queue_;
-    ScopedTimer writeTimer_;
+    PhasedTimer writeTimer_;
     FrameAssembler assembler_;
     ReplyQueue replies_;
     bool ownsOpenPort_ = false;

@@ -62,13 +62,24 @@ void WorkerThread::runWorker(WorkerEnvironment environment, MessagePort ownPort)
 }
 
 void WorkerThread::startTask() {
-    taskTimer_ = scheduler().every(Millis(intervalMs_), [this] {
+    task_.timer.start(scheduler(), Millis(intervalMs_), [this] {
         if (!started_) {
-            scheduler().cancel(taskTimer_);
+            task_.timer.stop();
             return;
         }
         onTick();
+        updateTaskTimer();
     });
+    updateTaskTimer();
+}
+
+void WorkerThread::updateTaskTimer() {
+    if (environment_.scheduler == nullptr) return;
+    if (started_ && tickHasWork()) {
+        task_.timer.resume();
+    } else {
+        task_.timer.stop();
+    }
 }
 
 void WorkerThread::handleMessage(const WorkerMessage& message) {
@@ -96,8 +107,7 @@ void WorkerThread::killSelf() {
     } catch (...) {
         model::reportError(std::current_exception(), threadName_ + ": stopping");
     }
-    if (environment_.scheduler != nullptr) environment_.scheduler->cancel(taskTimer_);
-    taskTimer_ = kNoTimer;
+    task_.timer.reset();
     if (environment_.endThread) environment_.endThread();
 }
 
@@ -109,10 +119,19 @@ void WorkerThread::setPaused(bool value) {
     } else {
         onResume();
     }
+    updateTaskTimer();
 }
 
 void WorkerThread::dispatchMainData(const WorkerPayload& payload) {
-    if (!isPause_) onMainData(payload);
+    if (isPause_) return;
+    try {
+        onMainData(payload);
+    } catch (...) {
+        // What was kept before the failure may still need the tick.
+        updateTaskTimer();
+        throw;
+    }
+    updateTaskTimer();
 }
 
 }  // namespace luxa::device

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/PhasedTimer.h"
 #include "device/WorkerMessage.h"
 #include "time/Scheduler.h"
 
@@ -77,8 +78,16 @@ protected:
     Scheduler& scheduler() const { return *environment_.scheduler; }
 
     // Starts the periodic task: onTick every intervalMs until the worker is killed.
+    // The timer runs only while tickHasWork() says a tick would do something; it
+    // keeps its beat while stopped (PhasedTimer), so the ticks that do run come at
+    // the times they always would.
     virtual void startTask();
     virtual void onTick() {}
+    // False when a tick would provably do nothing. The base: not while paused.
+    virtual bool tickHasWork() const { return !isPause_; }
+    // Stops or resumes the task timer after tickHasWork() may have changed; the
+    // base calls it after pause, resume, a "mainSend" payload and every tick.
+    void updateTaskTimer();
     virtual void onStop() {}
     virtual void onPause() {}
     virtual void onResume() {}
@@ -97,7 +106,14 @@ private:
     MessagePort mainPort_;
     bool isPause_ = true;
     WorkerEnvironment environment_;
-    TimerId taskTimer_ = kNoTimer;
+    // A copied worker starts without a timer: copies are made before the spawn.
+    struct TaskTimer {
+        TaskTimer() = default;
+        TaskTimer(const TaskTimer&) {}
+        TaskTimer& operator=(const TaskTimer&) = delete;
+        PhasedTimer timer;
+    };
+    TaskTimer task_;
 };
 
 }  // namespace luxa::device

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "DeviceThreadTestSupport.h"
 #include "FakeScheduler.h"
@@ -212,8 +213,9 @@ TEST_F(ServiceFixture, AFailedProbeLeavesNoTimerBehindAndASilentPortKeepsOneConn
     start();
     runUntil(2000ms);
     const std::size_t pending = clock.pendingCount();
-    runUntil(12100ms);
+    runUntil(12000ms);  // the same point of the second: right after a scan
     EXPECT_EQ(clock.pendingCount(), pending) << "timers pile up";
+    runUntil(12100ms);
     EXPECT_EQ(link().connections().size(), 1u);
     EXPECT_EQ(bus.device("silent").opens, 1);
     EXPECT_EQ(bus.device("silent").writtenWithCode(command::kIdentify).size(), 12u) << "one identify per scan";
@@ -598,6 +600,44 @@ TEST(DeviceCommunicateThread, ReportsEverySecondFromItsResumeOnWithACopyOfThePro
     const std::size_t sent = worker2main->messages.size();
     clock.advance(3000ms);
     EXPECT_EQ(worker2main->messages.size(), sent);
+}
+
+TEST(DeviceCommunicateThread, IdleWithABarOnlyScanAndReadPollWakeItAndAColourRequestStartsTheTicks) {
+    FakeScheduler clock;
+    FakeBus bus(clock);
+    bus.add("A").answer = lightBarAnswers();
+    DeviceCommunicateThread main(bus.options());
+    ASSERT_TRUE(main.markSpawned(MessagePort(std::make_shared<RecordingEndpoint>())));
+    auto copy = main.clone();
+    auto& thread = static_cast<DeviceCommunicateThread&>(*copy);
+    thread.runWorker(WorkerEnvironment{&clock, {}}, MessagePort(std::make_shared<RecordingEndpoint>()));
+    thread.handleMessage(WorkerMessage::control(kPauseMessage, false));
+    clock.advance(5000ms);
+    const auto& products = thread.serialPortService()->linkManager().products();
+    ASSERT_EQ(products.size(), 1u);
+
+    // 10 s with the bar identified and no colours: the 1 s scan, the 3 s poll and
+    // the 500 ms read poll of the one port; no 60 ms sender or write tick.
+    std::set<Millis> wakes;
+    while (clock.nextDueIn() && clock.elapsed() + *clock.nextDueIn() <= 15000ms) {
+        clock.runNext();
+        wakes.insert(clock.elapsed());
+    }
+    EXPECT_LE(wakes.size(), 10u + 20u + 4u);
+    EXPECT_FALSE(thread.serialPortService()->linkManager().findConnection("A")->writeTimerActive());
+
+    // A colour request: frames on the 60 ms beats of the sender and of the port.
+    clock.advance(15010ms - clock.elapsed());
+    ColorSendRequest request;
+    request.sides = model::SideColorSet(products[0]->getIdentityID());
+    request.sides->top.assign(12, model::RgbColor{200, 40, 40});
+    thread.handleMessage(WorkerMessage::data(request));
+    clock.advance(200ms);
+    const auto colourWrites = bus.device("A").writeTimesOf(command::kColor);
+    ASSERT_FALSE(colourWrites.empty());
+    // The sender ticks at 15060 (its beat from 0), the port writes on the beat of
+    // its creation by the first scan at 1000 (1000 + 60k): 15100.
+    EXPECT_EQ(colourWrites.front(), 15100ms);
 }
 
 }  // namespace

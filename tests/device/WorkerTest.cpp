@@ -252,6 +252,27 @@ TEST_F(RegistryFixture, ListenersByNameAndTheWorkerTimerRunsWhileNotPaused) {
     EXPECT_EQ(second, (std::vector<std::string>{"resume", "tick", "tick", "tick"}));
 }
 
+TEST_F(RegistryFixture, APausedWorkerHasNoTimerAndTicksOnItsBeatWhenResumed) {
+    registerProbe();
+    std::vector<Millis> ticks;
+    registry.addWorkerListener("ProbeWorker", "MainPage", [&](const WorkerPayload& p) {
+        if (describe(p) == "tick") ticks.push_back(clock.elapsed());
+    });
+    clock.advance(0ms);
+    EXPECT_EQ(clock.pendingCount(), 0u) << "spawned paused: nothing wakes the thread";
+    clock.advance(5s);
+    EXPECT_EQ(clock.pendingCount(), 0u);
+
+    registry.resumeWorker("ProbeWorker");
+    clock.advance(1s);  // resumed at 5600 on the beat of its start at 0
+    registry.pauseWorker("ProbeWorker");
+    clock.advance(0ms);
+    EXPECT_EQ(clock.pendingCount(), 0u) << "paused again: the task timer is stopped";
+    registry.resumeWorker("ProbeWorker");  // at 6000, resumed at 6600
+    clock.advance(750ms);
+    EXPECT_EQ(ticks, (std::vector<Millis>{5700ms, 5800ms, 5900ms, 6000ms, 6700ms}));
+}
+
 TEST_F(RegistryFixture, KillEndsTheWorkerAndItsTimersAndNothingMoreIsSent) {
     registerProbe();
     clock.advance(0ms);

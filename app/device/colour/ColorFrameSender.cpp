@@ -120,8 +120,10 @@ void ColorFrameSender::senderTick(bool isPause) {
 }
 
 void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) {
-    std::optional<ColorSendRequest> request = chain_.latestProcessed(deviceId);
-    if (!request || !request->sides || request->sides->bindProductId == model::kNoDeviceId) return;
+    // The request of this tick, in lists kept from earlier ticks.
+    ColorSendRequest* request = &work_;
+    if (!chain_.processLatestInto(deviceId, work_)) return;
+    if (!request->sides || request->sides->bindProductId == model::kNoDeviceId) return;
 
     // Power, from the selection the request was posted with.
     const model::DeviceSelectionState& selection = request->selection;
@@ -153,7 +155,12 @@ void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) 
 
     const Tally tally = sendBySendType(*request);
     if (tally.reallySent()) {
-        lastSent_.insert_or_assign(deviceId, std::move(*request));
+        // Assigned, not moved, so both keep their lists for the next tick.
+        if (last != lastSent_.end()) {
+            last->second = *request;
+        } else {
+            lastSent_.emplace(deviceId, *request);
+        }
     } else {
         // Nothing counts as sent: the frame is due again on the next tick.
         lastSent_.erase(deviceId);

@@ -71,6 +71,9 @@ public:
     // One pass over the target ids; `isPause` is the thread's pause flag (while
     // paused only lights-off requests go out).
     void senderTick(bool isPause);
+    // False when senderTick would do nothing: no target id and no lights-off hold.
+    // Only a colour request makes it true again.
+    bool hasTickWork() const { return !targetIds_.empty() || allOffHeld(); }
 
     // The last pass before the ports close at the exit: as a paused tick (only
     // lights-off requests go out), but past the port throttle. A frame refused
@@ -122,6 +125,7 @@ private:
     FrameProcessorChain chain_;
     std::vector<std::string> targetIds_;
     std::map<std::string, ColorSendRequest, std::less<>> lastSent_;
+    ColorSendRequest work_;
     std::map<std::string, int, std::less<>> repeatCounts_;
     bool linked_ = false;
     std::vector<std::pair<std::string, std::shared_ptr<model::ProductModel>>> identities_;

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include "device/colour/ByteHsv.h"
 
 namespace luxa::device {
 namespace {
@@ -57,6 +60,52 @@ int gainedChannel(int channel, double gain) {
     return static_cast<int>(std::lround(x));
 }
 
+// gainedChannel for a channel in 0..255: lround of 0 < x < 255 is its integer
+// part plus one from a fraction of a half up (the subtraction is exact).
+int gainedByte(int channel, double gain) {
+    const double x = static_cast<double>(channel) * gain;
+    if (!(x > 0.0)) return 0;
+    if (x >= 255.0) return 255;
+    const int whole = static_cast<int>(x);
+    return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+}
+
+// setSaturation(color, saturation) for a colour of bytes with this largest and
+// smallest channel (smallest > 0, below the largest). With hue and value kept,
+// the largest channel M stays and every channel c moves to
+// M - saturation * M * (M - c) / (M - m); these doubles, rounded half up, give
+// fromHsv's bytes for every colour of the cube (checked over all of it once, and
+// on a dense grid by the tests), without the hue.
+void saturateTo(RgbColor& color, double saturation, int maxByte, int minByte) {
+    const double top = static_cast<double>(maxByte);
+    const double span = static_cast<double>(maxByte - minByte);
+    auto channel = [&](int c) {
+        const double x = top - saturation * top * static_cast<double>(maxByte - c) / span;
+        if (!(x > 0.0)) return 0;
+        if (x >= 255.0) return 255;
+        const int whole = static_cast<int>(x);
+        return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+    };
+    color = RgbColor{channel(color.r), channel(color.g), channel(color.b)};
+}
+
+// pow(s, 0.35) of the HSV saturation s of a colour with this largest and
+// smallest channel, s computed as hsvSaturationValue computes it.
+double boostedSaturation(int maxByte, int minByte) {
+    static const std::vector<double> table = [] {
+        std::vector<double> values(256 * 256, 0.0);
+        for (int maxc = 1; maxc < 256; ++maxc) {
+            for (int minc = 0; minc <= maxc; ++minc) {
+                const double top = bytehsv::unit(maxc);
+                const double saturation = (top - bytehsv::unit(minc)) / top;
+                values[static_cast<std::size_t>(maxc * 256 + minc)] = std::clamp(std::pow(saturation, 0.35), 0.0, 1.0);
+            }
+        }
+        return values;
+    }();
+    return table[static_cast<std::size_t>(maxByte * 256 + minByte)];
+}
+
 std::vector<WireColor> toWire(const ColorList& colors) {
     std::vector<WireColor> wire;
     wire.reserve(colors.size());
@@ -64,10 +113,24 @@ std::vector<WireColor> toWire(const ColorList& colors) {
     return wire;
 }
 
+// The indexes resampleToCount picks, handed to `take` one by one.
+template <class Take>
+void forEachResampledIndex(std::size_t size, int count, Take&& take) {
+    const long long n = static_cast<long long>(size);
+    if (n == 0 || count <= 0) return;
+    if (n < count) {
+        const long long step = std::llround(static_cast<double>(count) / static_cast<double>(n));
+        for (long long i = 0; i < count; ++i) take(static_cast<std::size_t>(std::min(i / step, n - 1)));
+    } else {
+        const long long step = std::llround(static_cast<double>(n) / static_cast<double>(count));
+        for (long long i = 0; i < count; ++i) take(static_cast<std::size_t>(std::min(i * step, n - 1)));
+    }
+}
+
 void appendResampled(ColorList& lamps, const ColorList& side, int count, bool reversed) {
-    ColorList part = resampleToCount(side, count);
-    if (reversed) std::reverse(part.begin(), part.end());
-    lamps.insert(lamps.end(), part.begin(), part.end());
+    const std::size_t first = lamps.size();
+    forEachResampledIndex(side.size(), count, [&](std::size_t i) { lamps.push_back(side[i]); });
+    if (reversed) std::reverse(lamps.begin() + static_cast<std::ptrdiff_t>(first), lamps.end());
 }
 
 bool allSidesEmpty(const model::SideColorSet& sides) {
@@ -85,10 +148,22 @@ Bytes buildManagerFrame(const model::ProductWirelessManagerModel& manager, const
     return buildWirelessColorFrame(slots, wire);
 }
 
-Bytes buildBarFrame(model::SideColorSet sides, const model::LightBarModel& bar) {
+// Builds into lists kept per thread, so a frame costs no allocation but its own bytes.
+Bytes buildBarFrame(model::SideColorSet& sides, const model::LightBarModel& bar) {
     mirrorSides(sides, bar);
-    const auto wire = toWire(assembleLightBarSides(sides, bar));
+    thread_local ColorList lamps;
+    thread_local std::vector<WireColor> wire;
+    assembleLightBarSidesInto(lamps, sides, bar);
+    wire.clear();
+    for (const RgbColor& c : lamps) wire.push_back(WireColor{c.r, c.g, c.b});
     return buildLightBarColorFrame(wire);
+}
+
+// A copy of the request's sides in lists kept per thread.
+model::SideColorSet& scratchSides(const model::SideColorSet& from) {
+    thread_local model::SideColorSet sides{std::string()};
+    sides = from;
+    return sides;
 }
 
 FrameOutcome enqueueFrame(FrameSink& connection, std::optional<Bytes> frame, bool mustSend) {
@@ -125,6 +200,12 @@ void mirrorSides(model::SideColorSet& sides, const model::LightBarModel& bar) {
 
 ColorList assembleLightBarSides(const model::SideColorSet& sides, const model::LightBarModel& bar) {
     ColorList lamps;
+    assembleLightBarSidesInto(lamps, sides, bar);
+    return lamps;
+}
+
+void assembleLightBarSidesInto(ColorList& lamps, const model::SideColorSet& sides, const model::LightBarModel& bar) {
+    lamps.clear();
     auto add = [&](LampSegment segment, const ColorList& side, int count, bool reversed) {
         if (directionHasSegment(bar.direction, segment)) appendResampled(lamps, side, count, reversed);
     };
@@ -135,26 +216,36 @@ ColorList assembleLightBarSides(const model::SideColorSet& sides, const model::L
     add(LampSegment::left, sides.left, bar.left, false);
     add(LampSegment::leftReversed, sides.left, bar.left, true);
     add(LampSegment::leftBottom, sides.leftBottom, bar.leftBottom, false);
-    return lamps;
 }
 
 ColorList resampleToCount(const ColorList& list, int count) {
     ColorList out;
-    const long long n = static_cast<long long>(list.size());
-    if (n == 0 || count <= 0) return out;
-    out.reserve(static_cast<std::size_t>(count));
-    if (n < count) {
-        const long long step = std::llround(static_cast<double>(count) / static_cast<double>(n));
-        for (long long i = 0; i < count; ++i) out.push_back(list[static_cast<std::size_t>(std::min(i / step, n - 1))]);
-    } else {
-        const long long step = std::llround(static_cast<double>(n) / static_cast<double>(count));
-        for (long long i = 0; i < count; ++i) out.push_back(list[static_cast<std::size_t>(std::min(i * step, n - 1))]);
-    }
+    if (count > 0) out.reserve(static_cast<std::size_t>(count));
+    forEachResampledIndex(list.size(), count, [&](std::size_t i) { out.push_back(list[i]); });
     return out;
 }
 
 RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& request, double redGain, double greenGain,
                                   double blueGain) {
+    if (!bytehsv::inByteRange(color)) return applyGainsAndSaturationExactly(color, request, redGain, greenGain, blueGain);
+    // The same steps as applyGainsAndSaturationExactly on 8-bit colours: the
+    // saturation power from a table, and no HSV round trip where it would give
+    // back the colour it was handed (see ByteHsv.h).
+    const int incomingValue = bytehsv::maxChannel(color);
+    setRgb(color, gainedByte(color.r, redGain), gainedByte(color.g, greenGain), gainedByte(color.b, blueGain));
+    if (request.saturationBoost) {
+        const int maxByte = bytehsv::maxChannel(color);
+        const int minByte = bytehsv::minChannel(color);
+        if (maxByte > 0 && minByte > 0 && minByte < maxByte && bytehsv::unit(maxByte) > kDarkValue) {
+            saturateTo(color, boostedSaturation(maxByte, minByte), maxByte, minByte);
+        }
+    }
+    bytehsv::setValueToByte(color, incomingValue);
+    return color;
+}
+
+RgbColor& applyGainsAndSaturationExactly(RgbColor& color, const ColorSendRequest& request, double redGain,
+                                         double greenGain, double blueGain) {
     const double incomingValue = hsvValue(color);
     setRgb(color, gainedChannel(color.r, redGain), gainedChannel(color.g, greenGain), gainedChannel(color.b, blueGain));
     if (request.saturationBoost) {
@@ -243,9 +334,9 @@ ColorList subdeviceColors(const model::SideColorSet& sides, const model::Product
 
 std::optional<Bytes> lightBarFrame(const model::LightBarModel& bar, const ColorSendRequest& request) {
     if (!request.sides) return std::nullopt;
-    model::SideColorSet sides = *request.sides;
+    model::SideColorSet& sides = scratchSides(*request.sides);
     if (request.applyGains) applyGainsToSides(sides, bar.redGain, bar.greenGain, bar.blueGain, request);
-    return buildBarFrame(std::move(sides), bar);
+    return buildBarFrame(sides, bar);
 }
 
 std::optional<Bytes> wirelessManagerFrame(const model::ProductWirelessManagerModel& manager,
@@ -256,7 +347,7 @@ std::optional<Bytes> wirelessManagerFrame(const model::ProductWirelessManagerMod
 
 std::optional<Bytes> rawLightBarFrame(const model::LightBarModel& bar, const ColorSendRequest& request) {
     if (!request.sides) return std::nullopt;
-    return buildBarFrame(*request.sides, bar);
+    return buildBarFrame(scratchSides(*request.sides), bar);
 }
 
 Bytes rawWirelessManagerFrame(const model::ProductWirelessManagerModel& manager, const ColorSendRequest& request) {

@@ -53,6 +53,8 @@ void mirrorSides(model::SideColorSet& sides, const model::LightBarModel& bar);
 // The bar's lamp list: the segments its direction selects, each resampled to the
 // bar's count for that side, in segment order.
 ColorList assembleLightBarSides(const model::SideColorSet& sides, const model::LightBarModel& bar);
+// The same into `lamps` (cleared first; its storage is reused).
+void assembleLightBarSidesInto(ColorList& lamps, const model::SideColorSet& sides, const model::LightBarModel& bar);
 // Exactly `count` colours spread over the list (or none when either is empty).
 ColorList resampleToCount(const ColorList& list, int count);
 
@@ -62,6 +64,9 @@ ColorList resampleToCount(const ColorList& list, int count);
 // is held at 255.
 model::RgbColor& applyGainsAndSaturation(model::RgbColor& color, const ColorSendRequest& request, double redGain,
                                          double greenGain, double blueGain);
+// The same through RgbColor's HSV conversions, for any channel values.
+model::RgbColor& applyGainsAndSaturationExactly(model::RgbColor& color, const ColorSendRequest& request,
+                                                double redGain, double greenGain, double blueGain);
 void applyGainsToSides(model::SideColorSet& sides, double redGain, double greenGain, double blueGain,
                        const ColorSendRequest& request);
 

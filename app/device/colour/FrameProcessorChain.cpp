@@ -1,7 +1,10 @@
 #include "model/RgbColor.h"
 #include "device/colour/FrameProcessorChain.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "device/colour/ByteHsv.h"
 
 #include "device/colour/ColorLists.h"
 
@@ -19,6 +22,21 @@ void forEachSideColor(ColorSendRequest& request, Fn&& fn) {
 }  // namespace
 
 void DarkCutoffProcessor::apply(model::RgbColor& color) {
+    if (!bytehsv::inByteRange(color)) {
+        applyExactly(color);
+        return;
+    }
+    if (bytehsv::maxChannel(color) < kFirstLitByte) {
+        color = model::RgbColor{};
+        return;
+    }
+    // Only a colour whose largest channel is red and whose green and blue differ
+    // has a hue near red other than 0 (toHsv takes red first among equal largest
+    // channels, and green or blue largest give hues from 60 to 300).
+    if (color.r >= color.g && color.r >= color.b && color.g != color.b) applyExactly(color);
+}
+
+void DarkCutoffProcessor::applyExactly(model::RgbColor& color) {
     const model::Hsv hsv = model::RgbColor::toHsv(color);
     if (hsv.value < kCutoffValue) {
         // Saturation 0, then brightness 0: black, whatever the hue snap does after.
@@ -69,12 +87,28 @@ double BrightnessCurveProcessor::curve(double value) {
     return std::pow(value / 0.1, 0.8) * 0.1;
 }
 
-void BrightnessCurveProcessor::process(ColorSendRequest& request) {
-    forEachSideColor(request, [](model::RgbColor& color) {
-        // setBrightness(curve(v)) without reading the colour's HSV twice.
+const std::array<double, 256>& BrightnessCurveProcessor::curveTable() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        // Clamped as setBrightness clamps.
+        for (int m = 0; m < 256; ++m) values[static_cast<std::size_t>(m)] = std::clamp(curve(bytehsv::unit(m)), 0.0, 1.0);
+        return values;
+    }();
+    return table;
+}
+
+void BrightnessCurveProcessor::apply(model::RgbColor& color) {
+    if (!bytehsv::inByteRange(color)) {
         const model::Hsv hsv = model::RgbColor::toHsv(color);
         color = model::RgbColor::fromHsv(hsv.hue, hsv.saturation, curve(hsv.value));
-    });
+        return;
+    }
+    static const std::array<double, 256>& table = curveTable();
+    bytehsv::setValue(color, table[static_cast<std::size_t>(bytehsv::maxChannel(color))]);
+}
+
+void BrightnessCurveProcessor::process(ColorSendRequest& request) {
+    forEachSideColor(request, [](model::RgbColor& color) { apply(color); });
 }
 
 FrameProcessorChain::FrameProcessorChain() {
@@ -90,12 +124,18 @@ void FrameProcessorChain::putLatest(ColorSendRequest request) {
 }
 
 std::optional<ColorSendRequest> FrameProcessorChain::latestProcessed(const std::string& deviceId) {
-    const auto it = latest_.find(deviceId);
-    if (it == latest_.end()) return std::nullopt;
-    ColorSendRequest request = it->second.copy();
-    if (request.mustSend) return request;
-    for (const auto& processor : processors_) processor->process(request);
+    ColorSendRequest request;
+    if (!processLatestInto(deviceId, request)) return std::nullopt;
     return request;
+}
+
+bool FrameProcessorChain::processLatestInto(const std::string& deviceId, ColorSendRequest& out) {
+    const auto it = latest_.find(deviceId);
+    if (it == latest_.end()) return false;
+    out = it->second;
+    if (out.mustSend) return true;
+    for (const auto& processor : processors_) processor->process(out);
+    return true;
 }
 
 void FrameProcessorChain::clearForceOnce(const std::string& deviceId) {

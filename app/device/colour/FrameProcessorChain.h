@@ -27,12 +27,14 @@
 // Only the five side lists are processed; sub-device colours pass untouched.
 // Device thread only.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "device/colour/ByteHsv.h"
 #include "device/colour/ColorSendRequest.h"
 
 namespace luxa::device {
@@ -50,8 +52,19 @@ public:
     static constexpr double kRedSnapFrom = 345.0;  // hue at or above this snaps to 0
     static constexpr double kRedSnapTo = 10.0;     // hue at or below this snaps to 0
 
+    // Below this largest channel a colour is darker than kCutoffValue.
+    static constexpr int kFirstLitByte = [] {
+        int m = 0;
+        while (m < 255 && bytehsv::kUnit[static_cast<std::size_t>(m)] < kCutoffValue) ++m;
+        return m;
+    }();
+
     void process(ColorSendRequest& request) override;
     static void apply(model::RgbColor& color);
+
+private:
+    // Through HSV, for any colour (channels outside 0-255 count by their low 8 bits).
+    static void applyExactly(model::RgbColor& color);
 };
 
 class SmoothingProcessor final : public FrameProcessor {
@@ -67,8 +80,11 @@ private:
 class BrightnessCurveProcessor final : public FrameProcessor {
 public:
     void process(ColorSendRequest& request) override;
+    static void apply(model::RgbColor& color);
     // The curve itself, on an HSV value in 0..1.
     static double curve(double value);
+    // curve(c / 255) for every largest channel c, clamped to 0..1.
+    static const std::array<double, 256>& curveTable();
 };
 
 class FrameProcessorChain {
@@ -81,6 +97,10 @@ public:
     // The latest request of the id after the chain; a mustSend request as stored.
     // None when no request is stored for the id.
     std::optional<ColorSendRequest> latestProcessed(const std::string& deviceId);
+    // The same into `out`, whose lists are reused (the sender tick allocates
+    // nothing for a device it saw before). False, and `out` untouched, when no
+    // request is stored for the id.
+    bool processLatestInto(const std::string& deviceId, ColorSendRequest& out);
     // Clears forceOnce on the stored latest request of the id, if any.
     void clearForceOnce(const std::string& deviceId);
     const ColorSendRequest* latest(const std::string& deviceId) const;

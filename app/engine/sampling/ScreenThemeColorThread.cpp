@@ -41,14 +41,21 @@ void ScreenThemeColorThread::onAreaList(const std::vector<int>& areas) { capture
 void ScreenThemeColorThread::startTask() { startTimer(intervalMs()); }
 
 void ScreenThemeColorThread::startTimer(int periodMs) {
-    scheduler().cancel(timer_);
     periodMs_ = periodMs;
-    timer_ = scheduler().every(Millis(periodMs), [this] { captureTick(); });
+    timer_.timer.start(scheduler(), Millis(periodMs), [this] { captureTick(); });
+    // A paused worker captures nothing: its timer waits for the resume.
+    if (isPause()) timer_.timer.stop();
+}
+
+void ScreenThemeColorThread::onPause() { timer_.timer.stop(); }
+
+void ScreenThemeColorThread::onResume() {
+    if (started()) timer_.timer.resume();
 }
 
 void ScreenThemeColorThread::captureTick() {
     if (!started()) {
-        scheduler().cancel(timer_);
+        timer_.timer.stop();
         return;
     }
     if (isPause()) return;
@@ -65,8 +72,7 @@ void ScreenThemeColorThread::captureTick() {
 
 void ScreenThemeColorThread::onStop() {
     if (capture_) capture_->sampler.releaseCapture();
-    scheduler().cancel(timer_);
-    timer_ = kNoTimer;
+    timer_.timer.reset();
 }
 
 }  // namespace luxa::engine

@@ -6,10 +6,12 @@
 // areas of all four layouts (a plain list of ints, screen pixels); it pauses it
 // otherwise. The capture period starts at the main thread's value and follows the
 // screen size the library reports, so a change of resolution also changes how
-// often the screen is captured.
+// often the screen is captured. While paused its timer does not run (it keeps
+// its beat for the resume).
 
 #include <memory>
 
+#include "device/PhasedTimer.h"
 #include "device/WorkerNames.h"
 #include "device/WorkerThread.h"
 #include "engine/sampling/ScreenColorSampler.h"
@@ -35,6 +37,8 @@ public:
 protected:
     void startTask() override;
     void onStop() override;
+    void onPause() override;
+    void onResume() override;
 
 private:
     struct Capture {
@@ -52,7 +56,14 @@ private:
 
     CaptureLibraryBinding::Opener opener_;
     std::unique_ptr<Capture> capture_;  // made on the worker thread, never copied
-    TimerId timer_ = kNoTimer;
+    // Copies (made before the spawn) start without a timer.
+    struct CaptureTimer {
+        CaptureTimer() = default;
+        CaptureTimer(const CaptureTimer&) {}
+        CaptureTimer& operator=(const CaptureTimer&) = delete;
+        device::PhasedTimer timer;
+    };
+    CaptureTimer timer_;
     int periodMs_ = 0;
 };
 
