@@ -22,6 +22,7 @@ SelectProductPageState::SelectProductPageState(shell::LanguageState& language, S
                                                shell::SerialPortListController* devices,
                                                model::ProductManager& products, model::PreferencesService* preferences)
     : BasePageState("SelectProductPageState", language, scheduler),
+      texts_(language),
       devices_(devices),
       products_(products),
       preferences_(preferences) {}
@@ -57,13 +58,13 @@ std::vector<ProductTile> SelectProductPageState::tiles() const {
             tiles.push_back({productTileImage(product->type), model::productModelName(product->type), false});
         }
     }
-    if (showsLinkageTile()) tiles.push_back({productTileImage(-1), language().translate("linkage"), true});
+    if (showsLinkageTile()) tiles.push_back({productTileImage(-1), texts_.translate("linkage"), true});
     return tiles;
 }
 
 std::string SelectProductPageState::statusLine() const {
     if (devices_ == nullptr || deviceCount() > 0 || devices_->statusText().empty()) return {};
-    return language().translate(devices_->statusText());
+    return texts_.translate(devices_->statusText());
 }
 
 void SelectProductPageState::selectProduct(int index, bool forceLinked) {

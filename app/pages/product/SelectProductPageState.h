@@ -70,6 +70,7 @@ private:
     void onDeviceListChanged();
     void tryAutoStart();
 
+    shell::LanguageState& texts_;  // the base hands its language out only to non-const callers
     shell::SerialPortListController* devices_;
     model::ProductManager& products_;
     model::PreferencesService* preferences_;

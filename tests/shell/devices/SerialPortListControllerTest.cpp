@@ -339,7 +339,9 @@ TEST_F(DeviceListTest, GoToSettingOpensTheSpecialTabForTheManager) {
         EXPECT_EQ(fresh.host.calls, std::vector<std::string>{c.hostCall});
         EXPECT_EQ(fresh.syncLinkCalls, c.syncLinkCalls);
         EXPECT_EQ(fresh.stores.preferences().getPreference("modeIndex"), model::Json(7));
-        if (c.selectType == 10 || c.linked) EXPECT_EQ(fresh.products.selectedManagerId, manager->getIdentityID());
+        if (c.selectType == 10 || c.linked) {
+            EXPECT_EQ(fresh.products.selectedManagerId, manager->getIdentityID());
+        }
         EXPECT_TRUE(fresh.dialogHost.shown.empty());
     }
 }
