@@ -50,7 +50,7 @@ int renderProductScreens(const QString& folder) {
     model::ProductManager products(selection);
     NoDeviceThread deviceThread;
     shell::SerialPortListController deviceList(shell::DeviceListServices{
-        products, stores.preferences(), stores.lightBarUserConfigStore(), deviceThread});
+        products, stores.preferences(), stores.lightBarUserConfigStore(), deviceThread, nullptr, nullptr, nullptr, nullptr, {}});
     QtScheduler scheduler;
     shell::LanguageState language(1);
 
