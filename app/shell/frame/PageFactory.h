@@ -28,6 +28,7 @@ struct EngineServices;
 namespace luxa::shell {
 
 class DialogService;
+class SerialPortListController;
 
 // What the pages reach beyond their own state: the program's stores, devices,
 // engine and dialogs. Every pointer may be null (screens drawn from fixtures, tests
@@ -41,6 +42,7 @@ struct PageServices {
     engine::EngineServices* engine = nullptr;
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
+    SerialPortListController* deviceList = nullptr;
 };
 
 struct PageContext {

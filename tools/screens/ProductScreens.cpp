@@ -1,0 +1,88 @@
+#include "ProductScreens.h"
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#include "device/DeviceFindStatus.h"
+#include "device/colour/ColorOutput.h"
+#include "model/ConfigStores.h"
+#include "model/ProductManager.h"
+#include "pages/product/SelectProductPage.h"
+#include "shell/devices/SerialPortListController.h"
+#include "shell/frame/PageFactory.h"
+#include "shell/page/LanguageState.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::screens {
+
+namespace {
+
+void runEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The screens send nothing to a device.
+struct NoDeviceThread final : device::DeviceThreadClient {
+    void sendToDeviceThread(device::MainSendPayload) override {}
+};
+
+std::shared_ptr<model::ProductModel> product(int type, const std::string& port) {
+    auto made = model::createProductModel(type);
+    made->type = type;
+    made->name = model::productModelName(type);
+    made->port = port;
+    return made;
+}
+
+}  // namespace
+
+int renderProductScreens(const QString& folder) {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    model::ConfigStores stores(model::ConfigFolders{root, root});
+    model::DeviceSelectionState selection;
+    model::ProductManager products(selection);
+    NoDeviceThread deviceThread;
+    shell::SerialPortListController deviceList(shell::DeviceListServices{
+        products, stores.preferences(), stores.lightBarUserConfigStore(), deviceThread, nullptr, nullptr, nullptr, nullptr, {}});
+    QtScheduler scheduler;
+    shell::LanguageState language(1);
+
+    int failures = 0;
+    auto screen = [&](const QString& name, const device::DeviceFindStatus& report) {
+        deviceList.onDeviceFindStatus(report);
+        shell::PageContext context{language, scheduler};
+        context.services.products = &products;
+        context.services.deviceList = &deviceList;
+        pages::SelectProductPage page(context, nullptr);
+        page.resize(1280, 720);
+        page.show();
+        runEvents(50);
+        const QString path = folder + "/product-" + name + ".png";
+        if (!page.grab().save(path)) {
+            std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
+            ++failures;
+        } else {
+            std::printf("%s\n", qPrintable(path));
+        }
+    };
+    screen("empty-usb-occupied", device::DeviceFindStatus{device::kStatusUsbOccupy, {}, 0});
+    screen("one-device", device::DeviceFindStatus{"", {product(1, "/dev/ttyUSB0")}, 0});
+    screen("two-devices-linkage",
+           device::DeviceFindStatus{"", {product(1, "/dev/ttyUSB0"), product(9, "/dev/ttyUSB1")}, 0});
+    screen("five-devices", device::DeviceFindStatus{"",
+                                                    {product(1, "/dev/ttyUSB0"), product(9, "/dev/ttyUSB1"),
+                                                     product(10, "/dev/ttyUSB2"), product(7, "/dev/ttyUSB3"),
+                                                     product(3, "/dev/ttyUSB4")},
+                                                    0});
+    stores.flush();
+    return failures;
+}
+
+}  // namespace luxa::screens
