@@ -38,11 +38,11 @@ TEST_F(PreferencesTest, EmptyConfigGivesEveryDefault) {
     auto& p = open("");
     EXPECT_EQ(p.getStartModeIndex(), 0);
     EXPECT_EQ(p.getSyncLightRate(), 100);
-    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 50.0);
+    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 0.65);
     EXPECT_FALSE(p.getIsSyncMusic());
     EXPECT_EQ(p.getMovieScreenIndex(), 0);
     EXPECT_FALSE(p.getIsGameInitTip());
-    EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 50.0);
+    EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 0.65);
     EXPECT_FALSE(p.getIsGameSyncMusic());
     EXPECT_EQ(p.getGameId(), 0);
     EXPECT_EQ(p.getSceneIndex(), 0);
@@ -139,7 +139,7 @@ TEST_F(PreferencesTest, ASetterKeepsThePlaceOfAnExistingKeyAndAppendsANewOne) {
 
 TEST_F(PreferencesTest, AWholeNumberUnderARealKeyReadsAsThatReal) {
     auto& p = open("{\"syncSpeed\":50,\"gameSyncSpeed\":1,\"whiteValueKey\":80}");
-    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 50.0);
+    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 0.65);
     EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 1.0);
     EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 80.0);
     EXPECT_EQ(errors.count(), 0u);

@@ -23,6 +23,7 @@ class ColorOutput;
 }  // namespace luxa::device
 namespace luxa::engine {
 struct EngineServices;
+class ModeControllerRegistry;
 }  // namespace luxa::engine
 
 namespace luxa::shell {
@@ -41,6 +42,7 @@ struct PageServices {
     engine::EngineServices* engine = nullptr;
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
+    engine::ModeControllerRegistry* modeControllers = nullptr;
 };
 
 struct PageContext {
