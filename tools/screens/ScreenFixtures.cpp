@@ -1,5 +1,8 @@
 #include "ScreenFixtures.h"
 
+#include "ModeScreens.h"
+#include "pages/modes/RegisterModePages.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -102,6 +105,7 @@ ScreenFixtures::ScreenFixtures() {
     UiScale::forThisThread().setScreen(1920, 1080, 1);
     UiScale::forThisThread().computeWindowSize();
     pages::registerPlaceholderPages();
+    pages::registerModePages();
     std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }
@@ -341,6 +345,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         runEvents(50);
         save(page, "10-common-controls");
     }
+    failures += renderModeScreens(folder, p.language, p.scheduler);
     return failures;
 }
 
