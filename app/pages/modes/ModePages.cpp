@@ -181,6 +181,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     presetColumn_ = new QVBoxLayout(list);
     presetColumn_->setContentsMargins(0, 0, 0, 0);
     presetColumn_->setSpacing(scaleHeightPx(30));
+    presetColumn_->addStretch(1);
     scroll->setWidget(list);
     right->addWidget(scroll, 1);
     auto* add = new RoundButton(scaleHeightPx(80), this);
@@ -229,7 +230,9 @@ void ColorPage::rebuildView() {
     setPillColour(wirelessSelectAll_, s.allWirelessSelected() ? theme::kAccent : theme::kGrey);
     const auto& items = s.wirelessItems();
     while (tiles_.size() > items.size()) {
-        delete tiles_.back();
+        tiles_.back()->hide();
+        wirelessRow_->removeWidget(tiles_.back());
+        tiles_.back()->deleteLater();
         tiles_.pop_back();
     }
     while (tiles_.size() < items.size()) {
@@ -250,7 +253,13 @@ void ColorPage::rebuildView() {
         swatches_[i]->setRing(current ? theme::kWhite : theme::kTransparent, scaleWidthPx(4));
     }
     // The preset swatches.
-    for (auto* item : presetItems_) delete item;
+    // Taken out now, deleted later: the tapped swatch may still be in its own
+    // click handler.
+    for (auto* item : presetItems_) {
+        item->hide();
+        presetColumn_->removeWidget(item);
+        item->deleteLater();
+    }
     presetItems_.clear();
     const auto& presets = s.presets();
     for (std::size_t i = 0; i < presets.size(); ++i) {
@@ -274,10 +283,9 @@ void ColorPage::rebuildView() {
         name->setAlignment(Qt::AlignHCenter);
         column->addWidget(circle, 0, Qt::AlignHCenter);
         column->addWidget(name, 0, Qt::AlignHCenter);
-        presetColumn_->addWidget(item);
+        presetColumn_->insertWidget(static_cast<int>(i), item);
         presetItems_.push_back(item);
     }
-    presetColumn_->addStretch(0);
     saveDelete_->setVisible(!presets.empty());
 }
 
