@@ -139,7 +139,7 @@ TEST_F(PreferencesTest, ASetterKeepsThePlaceOfAnExistingKeyAndAppendsANewOne) {
 
 TEST_F(PreferencesTest, AWholeNumberUnderARealKeyReadsAsThatReal) {
     auto& p = open("{\"syncSpeed\":50,\"gameSyncSpeed\":1,\"whiteValueKey\":80}");
-    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 0.65);
+    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 50.0);
     EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 1.0);
     EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 80.0);
     EXPECT_EQ(errors.count(), 0u);
@@ -160,7 +160,7 @@ TEST_F(PreferencesTest, AnyOtherWrongTypeGivesTheDefaultAndIsLogged) {
         {"syncLightRate", p.getSyncLightRate() == 100},
         {"isSysTray", p.getIsSysTray() == true},
         {"gameId", p.getGameId() == 0},
-        {"syncSpeed", p.getSyncSpeed() == 50.0},
+        {"syncSpeed", p.getSyncSpeed() == 0.65},
         {"isStartAppSyncKey", p.getIsStartAppSyncKey() == false},
         {"sceneIndex out of int range", p.getSceneIndex() == 0},
     };
