@@ -19,6 +19,7 @@
 #include "shell/StartSequence.h"
 #include "pages/placeholders/PlaceholderPages.h"
 #include "pages/product/RegisterProductPages.h"
+#include "pages/modes/RegisterModePages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -35,6 +36,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
 
         pages::registerPlaceholderPages();
         pages::registerProductPages();
+        pages::registerModePages();
 
         QPointer<QWidget> view = host->view;
         shell::RootViewParts rootParts{program, host->services, host->assetDir};

@@ -91,11 +91,11 @@ int PreferencesService::getStartModeIndex() const {
 }
 
 int PreferencesService::getSyncLightRate() const { return getInt("syncLightRate", 100); }
-double PreferencesService::getSyncSpeed() const { return getReal("syncSpeed", 50.0); }
+double PreferencesService::getSyncSpeed() const { return getReal("syncSpeed", kDefaultSpeedRate); }
 bool PreferencesService::getIsSyncMusic() const { return getBool("isSyncMusic", false); }
 int PreferencesService::getMovieScreenIndex() const { return getInt("movieScreenIndex", 0); }
 bool PreferencesService::getIsGameInitTip() const { return getBool("isGameInitTip", false); }
-double PreferencesService::getGameSyncSpeed() const { return getReal("gameSyncSpeed", 50.0); }
+double PreferencesService::getGameSyncSpeed() const { return getReal("gameSyncSpeed", kDefaultSpeedRate); }
 bool PreferencesService::getIsGameSyncMusic() const { return getBool("isGameSyncMusic", false); }
 int PreferencesService::getGameId() const { return getInt("gameId", 0); }
 int PreferencesService::getSceneIndex() const { return getInt("sceneIndex", 0); }

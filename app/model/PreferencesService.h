@@ -25,6 +25,11 @@ public:
     explicit PreferencesStore(std::filesystem::path path) : JsonFileStore(std::move(path), Mode::LoadOnly) {}
 };
 
+// The "normal" transition speed of the sync and game modes: what a missing speed
+// reads as, so the speed panel shows a choice and the engine gets a usable
+// smoothing factor (0-1).
+inline constexpr double kDefaultSpeedRate = 0.65;
+
 class PreferencesService {
 public:
     explicit PreferencesService(PreferencesStore& store) : store_(store) {}
@@ -42,11 +47,11 @@ public:
     int getStartModeIndex() const;
 
     int getSyncLightRate() const;      // "syncLightRate", 100
-    double getSyncSpeed() const;       // "syncSpeed", 50.0
+    double getSyncSpeed() const;       // "syncSpeed", kDefaultSpeedRate
     bool getIsSyncMusic() const;       // "isSyncMusic", false
     int getMovieScreenIndex() const;   // "movieScreenIndex", 0
     bool getIsGameInitTip() const;     // "isGameInitTip", false
-    double getGameSyncSpeed() const;   // "gameSyncSpeed", 50.0
+    double getGameSyncSpeed() const;   // "gameSyncSpeed", kDefaultSpeedRate
     bool getIsGameSyncMusic() const;   // "isGameSyncMusic", false
     int getGameId() const;             // "gameId", 0
     int getSceneIndex() const;         // "sceneIndex", 0

@@ -38,11 +38,11 @@ TEST_F(PreferencesTest, EmptyConfigGivesEveryDefault) {
     auto& p = open("");
     EXPECT_EQ(p.getStartModeIndex(), 0);
     EXPECT_EQ(p.getSyncLightRate(), 100);
-    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 50.0);
+    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 0.65);
     EXPECT_FALSE(p.getIsSyncMusic());
     EXPECT_EQ(p.getMovieScreenIndex(), 0);
     EXPECT_FALSE(p.getIsGameInitTip());
-    EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 50.0);
+    EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 0.65);
     EXPECT_FALSE(p.getIsGameSyncMusic());
     EXPECT_EQ(p.getGameId(), 0);
     EXPECT_EQ(p.getSceneIndex(), 0);
@@ -160,7 +160,7 @@ TEST_F(PreferencesTest, AnyOtherWrongTypeGivesTheDefaultAndIsLogged) {
         {"syncLightRate", p.getSyncLightRate() == 100},
         {"isSysTray", p.getIsSysTray() == true},
         {"gameId", p.getGameId() == 0},
-        {"syncSpeed", p.getSyncSpeed() == 50.0},
+        {"syncSpeed", p.getSyncSpeed() == 0.65},
         {"isStartAppSyncKey", p.getIsStartAppSyncKey() == false},
         {"sceneIndex out of int range", p.getSceneIndex() == 0},
     };

@@ -1,6 +1,8 @@
 #include "ScreenFixtures.h"
 
 #include "ProductScreens.h"
+#include "ModeScreens.h"
+#include "pages/modes/RegisterModePages.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -104,6 +106,7 @@ ScreenFixtures::ScreenFixtures() {
     UiScale::forThisThread().setScreen(1920, 1080, 1);
     UiScale::forThisThread().computeWindowSize();
     pages::registerPlaceholderPages();
+    pages::registerModePages();
     std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }
@@ -344,6 +347,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         save(page, "10-common-controls");
     }
     failures += renderProductScreens(folder);
+    failures += renderModeScreens(folder, p.language, p.scheduler);
     return failures;
 }
 

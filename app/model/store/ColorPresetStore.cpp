@@ -22,9 +22,11 @@ ColorPreset ColorPresetStore::newPreset() {
 }
 
 std::optional<ColorPreset> autoSavedColorPreset(ColorPresetStore& defaultStore) {
-    const auto presets = defaultStore.loadPresets();
-    if (presets.empty()) return std::nullopt;
-    return presets.front();
+    // By id, not by place: a hand-edited file may hold other presets first.
+    for (const auto& preset : defaultStore.loadPresets()) {
+        if (preset.id == kAutoSavePresetId) return preset;
+    }
+    return std::nullopt;
 }
 
 }  // namespace luxa::model

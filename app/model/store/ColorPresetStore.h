@@ -36,7 +36,7 @@ public:
 };
 
 // The built-in store's "colors" parsed afresh (it becomes the store's list); its
-// first preset, or none when the list is empty or missing.
+// preset with id 0 ("AutoSave"), or none when there is no such preset.
 std::optional<ColorPreset> autoSavedColorPreset(ColorPresetStore& defaultStore);
 
 }  // namespace luxa::model

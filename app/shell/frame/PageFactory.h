@@ -23,6 +23,7 @@ class ColorOutput;
 }  // namespace luxa::device
 namespace luxa::engine {
 struct EngineServices;
+class ModeControllerRegistry;
 }  // namespace luxa::engine
 
 namespace luxa::shell {
@@ -43,6 +44,7 @@ struct PageServices {
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
     SerialPortListController* deviceList = nullptr;
+    engine::ModeControllerRegistry* modeControllers = nullptr;
 };
 
 struct PageContext {

@@ -1,0 +1,483 @@
+#include "pages/modes/ModePages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/ConfigStores.h"
+#include "shell/controls/Buttons.h"
+#include "shell/controls/MySlider.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/StandardDialogs.h"
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::pages {
+
+using namespace luxa::shell;
+
+namespace {
+
+QString textOf(BasePageState& state, const char* key) { return QString::fromStdString(state.language().translate(key)); }
+
+QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
+    auto* label = new QLabel(parent);
+    label->setFont(theme::font(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
+    return label;
+}
+
+// The computer picture of a mode page, scaled to fit its box.
+QPixmap modePicture(const QString& computer, const QString& overlay, QSize box) {
+    QPixmap canvas(box);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    for (const QString& path : {computer, overlay}) {
+        if (path.isEmpty()) continue;
+        const QPixmap image = assetImage(path);
+        if (image.isNull()) continue;
+        const QPixmap scaled = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        p.drawPixmap(0, 0, scaled);
+    }
+    return canvas;
+}
+
+QString overlayName(IllustrationOverlay overlay) {
+    switch (overlay) {
+        case IllustrationOverlay::lightBar: return "nimra_zavel";
+        case IllustrationOverlay::k5t: return "nimra_k5t";
+        case IllustrationOverlay::k8r: return "nimra_k8r";
+        case IllustrationOverlay::none: break;
+    }
+    return {};
+}
+
+QPushButton* pillButton(double fontSize, const QString& name, std::function<void()> onTap, QWidget* parent) {
+    auto* button = roundedTextButton(fontSize, QString(), name, theme::kGrey, std::move(onTap), parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void setPillColour(QAbstractButton* button, QRgb colour) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+                                         " padding: 0 %3px; }")
+                              .arg(theme::css(colour))
+                              .arg(button->height() / 2)
+                              .arg(scaleHeightPx(12)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- colour page
+
+ColorPage::ColorPage(PageContext& context, QWidget* parent)
+    : PageView(std::make_unique<ColorPageState>(context.language, context.scheduler,
+                                                ModePageServices::from(context.services)),
+               parent),
+      dialogs_(context.services.dialogs) {
+    setObjectName("ColorPage");
+    auto& s = colorState();
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(scaleWidthPx(80), scaleHeightPx(160), scaleWidthPx(130), scaleHeightPx(80));
+    page->setSpacing(scaleWidthPx(60));
+
+    // Left: the wireless tiles and the LED outline, then the controls.
+    auto* left = new QVBoxLayout;
+    auto* view = new QHBoxLayout;
+    wirelessBox_ = new QWidget(this);
+    auto* wirelessColumn = new QVBoxLayout(wirelessBox_);
+    wirelessColumn->setContentsMargins(0, 0, 0, 0);
+    wirelessSelectAll_ = pillButton(scaleHeight(21), "ColorPage-buildWirelessProductsAllSelect",
+                                    [&s] { s.toggleAllWirelessProducts(); }, wirelessBox_);
+    wirelessColumn->addWidget(wirelessSelectAll_, 0, Qt::AlignLeft);
+    auto* tilesHolder = new QWidget(wirelessBox_);
+    wirelessRow_ = new QHBoxLayout(tilesHolder);
+    wirelessRow_->setContentsMargins(0, 0, 0, 0);
+    wirelessRow_->setSpacing(scaleWidthPx(30));
+    wirelessColumn->addWidget(tilesHolder);
+    wirelessColumn->addStretch(1);
+    view->addWidget(wirelessBox_);
+    auto* ledColumn = new QVBoxLayout;
+    outline_ = new ColorLightView([&s](int index, bool) { s.selectSingleLed(index); }, this);
+    outline_->setObjectName("ColorPage-_buildColorView-ColorLightView");
+    ledColumn->addWidget(outline_, 0, Qt::AlignHCenter);
+    ledSelectAll_ = pillButton(scaleHeight(18), "ColorPage-_buildColorView-ElevatedButton", [&s] { s.toggleAllLeds(); },
+                               this);
+    ledColumn->addWidget(ledSelectAll_, 0, Qt::AlignHCenter);
+    ledColumn->addStretch(1);
+    view->addLayout(ledColumn, 1);
+    left->addLayout(view, 1);
+
+    auto* controls = new QVBoxLayout;
+    controls->setSpacing(scaleHeightPx(25));
+    auto* hues = new QHBoxLayout;
+    hues->setSpacing(scaleWidthPx(33));
+    for (double hue : ColorPageState::swatchHues()) {
+        auto* swatch = new RoundButton(scaleWidthPx(53), this);
+        swatch->setObjectName(QStringLiteral("ColorPage-_buildColorRect--------%1").arg(hue, 0, 'f', 1));
+        swatch->setFill(model::RgbColor::fromHsv(hue, 1, 1).toColor());
+        connect(swatch, &QAbstractButton::clicked, this, [&s, hue] { s.pickSwatchHue(hue); });
+        hues->addWidget(swatch);
+        swatches_.push_back(swatch);
+    }
+    hues->addStretch(1);
+    controls->addLayout(hues);
+    MySliderOptions sat;
+    sat.width = scaleWidth(305);
+    sat.height = scaleHeight(60);
+    sat.min = 0.1;
+    sat.max = 1;
+    sat.value = s.saturation();
+    sat.iconPath = "assets/images/sat.png";
+    sat.lowestShownFraction = 0.01;
+    sat.onChanged = [&s](double v) { s.moveSaturation(v); };
+    sat.onChangeEnd = [&s](double) { s.endSliderDrag(); };
+    auto* satSlider = new MySlider(sat, context.scheduler, this);
+    satSlider->setObjectName("ColorPage-_buildColorSlider-MySlider-1");
+    MySliderOptions val = sat;
+    val.value = s.value();
+    val.iconPath = "assets/images/brightness.png";
+    val.onChanged = [&s](double v) { s.moveValue(v); };
+    auto* valSlider = new MySlider(val, context.scheduler, this);
+    valSlider->setObjectName("ColorPage-_buildColorSlider-MySlider-2");
+    controls->addWidget(satSlider, 0, Qt::AlignLeft);
+    controls->addWidget(valSlider, 0, Qt::AlignLeft);
+    left->addSpacing(scaleHeightPx(40));
+    left->addLayout(controls);
+    page->addLayout(left, 1);
+
+    // Right: save and delete, the presets, the add button.
+    auto* right = new QVBoxLayout;
+    right->setSpacing(scaleHeightPx(20));
+    saveDelete_ = new QWidget(this);
+    saveDelete_->setObjectName("ColorPage-_buildSaveAndDelete");
+    auto* saveRow = new QHBoxLayout(saveDelete_);
+    saveRow->setContentsMargins(0, 0, 0, 0);
+    saveRow->setSpacing(scaleWidthPx(25));
+    auto* save = new RoundButton(scaleHeightPx(45), saveDelete_);
+    save->setObjectName("ColorPage-save");
+    save->setIcon("assets/images/save.png");
+    connect(save, &QAbstractButton::clicked, this, [&s] { s.overwriteSelectedPreset(); });
+    auto* remove = new RoundButton(scaleHeightPx(45), saveDelete_);
+    remove->setObjectName("ColorPage-delete");
+    remove->setIcon("assets/images/delete.png");
+    connect(remove, &QAbstractButton::clicked, this, [&s] { s.deleteSelectedColorPreset(); });
+    saveRow->addWidget(save);
+    saveRow->addWidget(remove);
+    right->addWidget(saveDelete_, 0, Qt::AlignHCenter);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ColorPage-_buildColorList");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet("background: transparent;");
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedWidth(scaleWidthPx(200));
+    auto* list = new QWidget;
+    presetColumn_ = new QVBoxLayout(list);
+    presetColumn_->setContentsMargins(0, 0, 0, 0);
+    presetColumn_->setSpacing(scaleHeightPx(30));
+    presetColumn_->addStretch(1);
+    scroll->setWidget(list);
+    right->addWidget(scroll, 1);
+    auto* add = new RoundButton(scaleHeightPx(80), this);
+    add->setObjectName("ColorPage-buildAddItem");
+    add->setFill(theme::kAccent);
+    add->setIcon("assets/images/add_btn_2.png");
+    connect(add, &QAbstractButton::clicked, this, [this] { openNameDialog(); });
+    addButton_ = add;
+    right->addWidget(add, 0, Qt::AlignHCenter);
+    page->addLayout(right);
+    rebuildView();
+}
+
+void ColorPage::openNameDialog() {
+    auto& s = colorState();
+    if (dialogs_ == nullptr) return;
+    auto typed = std::make_shared<TextInputValue>();
+    std::vector<DialogButtonModel> buttons{
+        {s.language().translate("cancel"), theme::kNeutralButton, [] { dismissAllDialogs(); }},
+        {s.language().translate("sure"), theme::kAccent, [this, typed] {
+             if (typed->text.find_first_not_of(" \t") == std::string::npos) return;  // a name is needed
+             dismissAllDialogs();
+             confirmNewPreset(typed->text);
+         }}};
+    dialogs_->openDialog(textInputDialogModel(typed, s.language().translate("newColorName"),
+                                              s.language().translate("newColorNameHintText"), std::move(buttons),
+                                              [](const std::string&) {}));
+}
+
+void ColorPage::confirmNewPreset(const std::string& name) { colorState().saveAsNewPreset(name); }
+
+void ColorPage::rebuildView() {
+    auto& s = colorState();
+    s.resolveSendType();
+    s.updateOnlySideStrips();
+    const QString selectAll = textOf(s, "allSelect");
+    outline_->setVisible(s.hasWiredLeds());
+    outline_->setLeds(s.cappedCounts(), s.ledColors(), s.ledSelection(), s.onlySideStrips());
+    ledSelectAll_->setVisible(s.hasWiredLeds() && s.cappedLedCount() != 0);
+    ledSelectAll_->setText(selectAll);
+    ledSelectAll_->setFixedHeight(scaleHeightPx(40));
+    setPillColour(ledSelectAll_, s.allLedsSelected() && !s.ledSelection().empty() ? theme::kAccent : theme::kGrey);
+    wirelessBox_->setVisible(s.hasWirelessProducts());
+    wirelessSelectAll_->setText(selectAll);
+    wirelessSelectAll_->setFixedHeight(scaleHeightPx(40));
+    setPillColour(wirelessSelectAll_, s.allWirelessSelected() ? theme::kAccent : theme::kGrey);
+    const auto& items = s.wirelessItems();
+    while (tiles_.size() > items.size()) {
+        tiles_.back()->hide();
+        wirelessRow_->removeWidget(tiles_.back());
+        tiles_.back()->deleteLater();
+        tiles_.pop_back();
+    }
+    while (tiles_.size() < items.size()) {
+        const int index = static_cast<int>(tiles_.size());
+        auto* tile = new WirelessProductTile(scaleHeightPx(115), scaleHeightPx(75),
+                                             [&s, index] { s.selectWirelessProduct(index); });
+        tile->setObjectName(QStringLiteral("ColorPage-wirelessTile-%1").arg(index));
+        wirelessRow_->addWidget(tile);
+        tiles_.push_back(tile);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QString name;
+        if (items[i].subdevice) name = QString::fromStdString(model::productModelName(items[i].subdevice->type));
+        tiles_[i]->setItem(items[i], name);
+    }
+    for (std::size_t i = 0; i < swatches_.size(); ++i) {
+        const bool current = ColorPageState::swatchHues()[i] == s.hue();
+        swatches_[i]->setRing(current ? theme::kWhite : theme::kTransparent, scaleWidthPx(4));
+    }
+    // The preset swatches.
+    // Taken out now, deleted later: the tapped swatch may still be in its own
+    // click handler.
+    for (auto* item : presetItems_) {
+        item->hide();
+        presetColumn_->removeWidget(item);
+        item->deleteLater();
+    }
+    presetItems_.clear();
+    const auto& presets = s.presets();
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        auto* item = new QWidget;
+        item->setObjectName(QStringLiteral("ColorPage-buildBarItem-%1").arg(i));
+        auto* column = new QVBoxLayout(item);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(scaleHeightPx(10));
+        auto* circle = new RoundButton(scaleHeightPx(80), item);
+        const auto& preset = presets[i];
+        const auto* first = !preset.rightBottomLightList.empty() ? &preset.rightBottomLightList.front()
+                            : !preset.topLightList.empty()       ? &preset.topLightList.front()
+                                                                 : nullptr;
+        circle->setFill(first != nullptr ? first->toColor() : model::defaultBlue().toColor());
+        const bool selected = static_cast<int>(i) == s.selectedPresetIndex();
+        circle->setRing(selected ? theme::kWhite : theme::kTransparent, scaleWidthPx(5));
+        const int index = static_cast<int>(i);
+        connect(circle, &QAbstractButton::clicked, item, [&s, index] { s.applyPresetAt(index); });
+        auto* name = whiteLabel(scaleHeight(23), item);
+        name->setText(QString::fromStdString(preset.name));
+        name->setAlignment(Qt::AlignHCenter);
+        column->addWidget(circle, 0, Qt::AlignHCenter);
+        column->addWidget(name, 0, Qt::AlignHCenter);
+        presetColumn_->insertWidget(static_cast<int>(i), item);
+        presetItems_.push_back(item);
+    }
+    saveDelete_->setVisible(!presets.empty());
+}
+
+// ---------------------------------------------------------------- sync page
+
+SyncPage::SyncPage(PageContext& context, QWidget* parent)
+    : PageView(std::make_unique<SyncPageState>(context.language, context.scheduler,
+                                               ModePageServices::from(context.services)),
+               parent) {
+    setObjectName("SyncPage");
+    auto& s = syncState();
+    picture_ = new QLabel(this);
+    picture_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
+    speeds_ = new SpeedPanel([&s](int i) { return textOf(s, speedOptions()[static_cast<std::size_t>(i)].labelKey); },
+                             [&s](int i) { s.onSyncSpeedSelected(i); }, this);
+    switch_ = new MusicSyncSwitch([&s](bool on) { s.onSyncMusicSwitch(on); }, this);
+    switch_->setObjectName("SyncPage-musicSync");
+    switchTitle_ = whiteLabel(bodyTextSize(), this);
+    switchNote_ = whiteLabel(smallTextSize(), this, 0xFF787878);
+    switchNote_->setAlignment(Qt::AlignRight);
+    MySliderOptions options;
+    options.width = scaleWidth(320);
+    options.height = scaleHeight(15);
+    options.min = kMinSyncBrightness;
+    options.max = kMaxSyncBrightness;
+    options.value = s.brightnessPercent();
+    options.iconPath = "assets/images/brightness.png";
+    options.onChanged = [&s](double v) { s.onSyncBrightnessChanged(v); };
+    options.onChangeEnd = [&s](double v) { s.onSyncBrightnessChangeEnd(v); };
+    slider_ = new MySlider(options, context.scheduler, this);
+    slider_->setObjectName("SyncPage-brightness");
+    rebuildView();
+}
+
+void SyncPage::rebuildView() {
+    auto& s = syncState();
+    const auto& choice = s.illustration();
+    const QString computer = choice.linkPicture ? "assets/images/sync_computer_link.jpg" : "assets/images/sync_computer.jpg";
+    const QString overlay = choice.linkPicture || choice.overlay == IllustrationOverlay::none
+                                ? QString()
+                                : "assets/images/sync_" + overlayName(choice.overlay) + ".png";
+    QPixmap pictureImage = modePicture(computer, overlay, picture_->size());
+    if (s.blink().blinking()) {
+        QPixmap faded(pictureImage.size());
+        faded.fill(Qt::black);
+        QPainter p(&faded);
+        p.setOpacity(s.blink().opacity());
+        p.drawPixmap(0, 0, pictureImage);
+        pictureImage = faded;
+    }
+    picture_->setPixmap(pictureImage);
+    speeds_->showSelection(s.selectedSpeedIndex());
+    speeds_->relabel();
+    switch_->setOn(s.musicSync().on());
+    switchTitle_->setText(textOf(s, "syncBtnText1"));
+    switchNote_->setText(textOf(s, "syncBtnText2"));
+    switchTitle_->adjustSize();
+    switchNote_->adjustSize();
+    // Right column: the speed panel 200 from the top and 155 from the right, the
+    // music block 130 from the bottom; the slider left of it.
+    const int right = width() - scaleWidthPx(155);
+    speeds_->move(right - speeds_->width(), scaleHeightPx(200));
+    const int bottom = height() - scaleHeightPx(130);
+    switchNote_->move(right - switchNote_->width(), bottom - switchNote_->height());
+    switchTitle_->move(right - switchTitle_->width(), switchNote_->y() - scaleHeightPx(10) - switchTitle_->height());
+    switch_->move(right - switch_->width(), switchTitle_->y() - scaleHeightPx(20) - switch_->height());
+    slider_->adjustSize();
+    slider_->move(scaleWidthPx(choice.linkPicture ? 465 : 580), bottom - slider_->height());
+}
+
+// ---------------------------------------------------------------- movie page
+
+MoviePage::MoviePage(PageContext& context, QWidget* parent)
+    : PageView(std::make_unique<MoviePageState>(context.language, context.scheduler,
+                                                ModePageServices::from(context.services)),
+               parent) {
+    setObjectName("MoviePage");
+    auto& s = movieState();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, scaleHeightPx(270), 0, 0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(scaleWidthPx(50));
+    row->addStretch(1);
+    for (std::size_t i = 0; i < MoviePageState::aspects().size(); ++i) {
+        const auto& aspect = MoviePageState::aspects()[i];
+        auto* button = new QPushButton(QString::fromLatin1(aspect.label), this);
+        button->setObjectName(QStringLiteral("MoviePage-aspect-%1").arg(i));
+        button->setFixedSize(scaleWidthPx(aspect.buttonWidth), scaleHeightPx(MoviePageState::kButtonHeight));
+        button->setFont(theme::font(titleTextSize(), QFont::DemiBold));
+        button->setCursor(Qt::PointingHandCursor);
+        const int index = static_cast<int>(i);
+        connect(button, &QPushButton::clicked, this, [&s, index] { s.selectMovieAspect(index); });
+        row->addWidget(button);
+        buttons_.push_back(button);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    rebuildView();
+}
+
+void MoviePage::rebuildView() {
+    auto& s = movieState();
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const bool selected = static_cast<int>(i) == s.aspectIndex();
+        const QString image = QStringLiteral("assets/images/movie_%1_%2.png").arg(selected ? "select" : "unselect").arg(i);
+        const QPixmap picture = assetImage(image);
+        auto* button = static_cast<QPushButton*>(buttons_[i]);
+        if (!picture.isNull()) {
+            button->setText({});
+            button->setIcon(QIcon(picture));
+            button->setIconSize(button->size());
+            button->setStyleSheet("QPushButton { border: none; background: transparent; }");
+        } else {
+            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: %1px solid %2; border-radius: 12px;"
+                                                 " background: %3; }")
+                                      .arg(scaleWidthPx(4))
+                                      .arg(theme::css(selected ? theme::kWhite : theme::kGrey))
+                                      .arg(theme::css(selected ? theme::kAccent : theme::kPanel)));
+        }
+    }
+}
+
+// ---------------------------------------------------------------- white page
+
+WhitePage::WhitePage(PageContext& context, QWidget* parent)
+    : PageView(std::make_unique<WhitePageState>(context.language, context.scheduler,
+                                                ModePageServices::from(context.services)),
+               parent) {
+    setObjectName("WhitePage");
+    auto& s = whiteState();
+    picture_ = new QLabel(this);
+    picture_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(scaleWidthPx(510), 0, 0, scaleHeightPx(65));
+    outer->addStretch(1);
+    auto* block = new QVBoxLayout;
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(scaleWidthPx(140));
+    presets->addStretch(1);
+    for (std::size_t i = 0; i < WhitePageState::presets().size(); ++i) {
+        auto* cell = new QVBoxLayout;
+        cell->setSpacing(scaleHeightPx(10));
+        auto* button = new RoundButton(scaleHeightPx(55), this);
+        button->setObjectName(QStringLiteral("WhitePage-preset-%1").arg(i));
+        button->setIcon(QString::fromLatin1(WhitePageState::presets()[i].icon));
+        const int index = static_cast<int>(i);
+        connect(button, &QAbstractButton::clicked, this, [&s, index] { s.selectWhitePreset(index, true); });
+        auto* label = whiteLabel(smallTextSize(), this);
+        label->setAlignment(Qt::AlignHCenter);
+        cell->addWidget(button, 0, Qt::AlignHCenter);
+        cell->addWidget(label, 0, Qt::AlignHCenter);
+        presets->addLayout(cell);
+        buttons_.push_back(button);
+        labels_.push_back(label);
+    }
+    presets->addStretch(1);
+    block->addLayout(presets);
+    block->addSpacing(scaleHeightPx(50));
+    MySliderOptions options;
+    options.width = scaleWidth(320);
+    options.height = scaleHeight(60);
+    options.min = WhitePageState::kMinBrightness;
+    options.max = WhitePageState::kMaxBrightness;
+    options.value = s.brightness();
+    options.iconPath = "assets/images/brightness.png";
+    options.onChanged = [&s](double v) { s.setWhiteBrightness(v, true); };
+    options.onChangeEnd = [&s](double v) { s.endBrightnessDrag(v); };
+    auto* slider = new MySlider(options, context.scheduler, this);
+    slider->setObjectName("WhitePage-brightness");
+    block->addWidget(slider, 0, Qt::AlignHCenter);
+    auto* blockRow = new QHBoxLayout;
+    blockRow->addLayout(block);
+    blockRow->addStretch(1);
+    outer->addLayout(blockRow);
+    rebuildView();
+}
+
+void WhitePage::rebuildView() {
+    auto& s = whiteState();
+    const auto& choice = s.illustration();
+    const QString overlay = choice.linkPicture || choice.overlay == IllustrationOverlay::none
+                                ? QString()
+                                : "assets/images/white_" + overlayName(choice.overlay) + ".png";
+    picture_->setPixmap(modePicture(
+        choice.linkPicture ? "assets/images/white_computer_link.jpg" : "assets/images/white_computer.jpg", overlay,
+        picture_->size()));
+    picture_->lower();
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setFill(static_cast<int>(i) == s.presetIndex() ? theme::kAccent : theme::kGrey);
+        labels_[i]->setText(textOf(s, WhitePageState::presets()[i].labelKey));
+    }
+}
+
+}  // namespace luxa::pages

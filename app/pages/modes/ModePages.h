@@ -1,0 +1,105 @@
+#pragma once
+// The colour, sync, movie and white pages as widgets: each draws its state and
+// forwards input to it.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "pages/modes/ColorLightView.h"
+#include "pages/modes/ColorPageState.h"
+#include "pages/modes/ModeControls.h"
+#include "pages/modes/MoviePageState.h"
+#include "pages/modes/SyncPageState.h"
+#include "pages/modes/WhitePageState.h"
+#include "shell/frame/PageFactory.h"
+
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace luxa::shell {
+class MySlider;
+class DialogService;
+}  // namespace luxa::shell
+
+namespace luxa::pages {
+
+class ColorPage final : public shell::PageView {
+public:
+    ColorPage(shell::PageContext& context, QWidget* parent);
+    ColorPageState& colorState() { return static_cast<ColorPageState&>(state()); }
+    ColorLightView& outline() { return *outline_; }
+    RoundButton* hueSwatch(int index) { return swatches_.at(static_cast<std::size_t>(index)); }
+    QAbstractButton* addButton() { return addButton_; }
+    // The name dialog's confirm: saves under the typed name (used by the dialog).
+    void confirmNewPreset(const std::string& name);
+
+protected:
+    void rebuildView() override;
+
+private:
+    void openNameDialog();
+
+    shell::DialogService* dialogs_;
+    ColorLightView* outline_ = nullptr;
+    QAbstractButton* ledSelectAll_ = nullptr;
+    QAbstractButton* wirelessSelectAll_ = nullptr;
+    QWidget* wirelessBox_ = nullptr;
+    QHBoxLayout* wirelessRow_ = nullptr;
+    std::vector<WirelessProductTile*> tiles_;
+    std::vector<RoundButton*> swatches_;
+    QVBoxLayout* presetColumn_ = nullptr;
+    std::vector<QWidget*> presetItems_;
+    QWidget* saveDelete_ = nullptr;
+    QAbstractButton* addButton_ = nullptr;
+};
+
+class SyncPage final : public shell::PageView {
+public:
+    SyncPage(shell::PageContext& context, QWidget* parent);
+    SyncPageState& syncState() { return static_cast<SyncPageState&>(state()); }
+    SpeedPanel& speedPanel() { return *speeds_; }
+    MusicSyncSwitch& musicSwitch() { return *switch_; }
+
+protected:
+    void rebuildView() override;
+
+private:
+    QLabel* picture_ = nullptr;
+    SpeedPanel* speeds_ = nullptr;
+    MusicSyncSwitch* switch_ = nullptr;
+    QLabel* switchTitle_ = nullptr;
+    QLabel* switchNote_ = nullptr;
+    shell::MySlider* slider_ = nullptr;
+};
+
+class MoviePage final : public shell::PageView {
+public:
+    MoviePage(shell::PageContext& context, QWidget* parent);
+    MoviePageState& movieState() { return static_cast<MoviePageState&>(state()); }
+    QAbstractButton* aspectButton(int index) { return buttons_.at(static_cast<std::size_t>(index)); }
+
+protected:
+    void rebuildView() override;
+
+private:
+    std::vector<QAbstractButton*> buttons_;
+};
+
+class WhitePage final : public shell::PageView {
+public:
+    WhitePage(shell::PageContext& context, QWidget* parent);
+    WhitePageState& whiteState() { return static_cast<WhitePageState&>(state()); }
+    RoundButton* presetButton(int index) { return buttons_.at(static_cast<std::size_t>(index)); }
+
+protected:
+    void rebuildView() override;
+
+private:
+    QLabel* picture_ = nullptr;
+    std::vector<RoundButton*> buttons_;
+    std::vector<QLabel*> labels_;
+};
+
+}  // namespace luxa::pages

@@ -1,0 +1,87 @@
+#include "pages/modes/ScreenModePieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "model/ProductManager.h"
+
+namespace luxa::pages {
+
+const std::array<SpeedOption, 3>& speedOptions() {
+    static const std::array<SpeedOption, 3> options{{
+        {0.95, "assets/images/slowest_speed.png", "syncSpeed_0"},
+        {0.65, "assets/images/normal_speed.png", "syncSpeed_1"},
+        {0.1, "assets/images/fast_speed.png", "syncSpeed_2"},
+    }};
+    return options;
+}
+
+std::optional<int> speedOptionIndexOf(double rate) {
+    const auto& options = speedOptions();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].rate == rate) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+double clampSyncBrightness(double percent) {
+    if (std::isnan(percent)) return kMaxSyncBrightness;
+    return std::clamp(percent, kMinSyncBrightness, kMaxSyncBrightness);
+}
+
+IllustrationChoice chooseIllustration(const model::ProductManager& products) {
+    IllustrationChoice choice;
+    if (products.selection().isLinkage) {
+        choice.linkPicture = true;
+        return choice;
+    }
+    const auto product = products.currentProduct();
+    if (!product) return choice;
+    if (product->type == model::kProductTypeZavel) {
+        choice.overlay = IllustrationOverlay::lightBar;
+        return choice;
+    }
+    const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(product.get());
+    if (manager == nullptr || manager->wirelessDeviceList.empty()) return choice;
+    std::set<int> types;
+    for (const auto& subdevice : manager->wirelessDeviceList) {
+        if (subdevice) types.insert(subdevice->type);
+    }
+    if (types.size() >= 2) {
+        choice.linkPicture = true;
+    } else if (types.contains(model::kProductTypeK5T)) {
+        choice.overlay = IllustrationOverlay::k5t;
+    } else if (types.contains(model::kProductTypeK8R)) {
+        choice.overlay = IllustrationOverlay::k8r;
+    }
+    return choice;
+}
+
+void IllustrationBlink::start(double restOpacity) {
+    blinking_ = true;
+    fadeMs_ = kBlinkFadeMs;
+    opacity_ = std::round(std::clamp(restOpacity, 0.0, 1.0));
+    for (int i = 1; i < kSteps; ++i) {
+        timers_.after(Millis{i * kStepMs}, [this, i, restOpacity] { step(i, restOpacity); });
+    }
+    step(0, restOpacity);
+}
+
+void IllustrationBlink::stop() {
+    blinking_ = false;
+    fadeMs_ = kStillFadeMs;
+    opacity_ = 1.0;
+}
+
+void IllustrationBlink::step(int index, double restOpacity) {
+    if (index == kSteps - 2) {
+        opacity_ = restOpacity;
+    } else {
+        opacity_ = 1.0 - opacity_;
+    }
+    if (index == kSteps - 1) stop();
+    if (changed_) changed_();
+}
+
+}  // namespace luxa::pages

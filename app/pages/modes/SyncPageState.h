@@ -1,0 +1,59 @@
+#pragma once
+// The sync page's rules: showing it puts the current device (or the linked
+// group) into "SYNC" with the grid layout; the user picks a transition speed, a
+// brightness of 10-100 % and music sync. The values live per device in the
+// sync settings of its mode attribute, filled from the preferences on the first
+// show for that device; the preferences keep the last values chosen anywhere.
+
+#include "pages/modes/ModePageServices.h"
+#include "pages/modes/MusicSyncSwitchState.h"
+#include "pages/modes/ScreenModePieces.h"
+#include "shell/page/BasePageState.h"
+
+namespace luxa::model {
+struct ScreenModeSettings;
+}
+
+namespace luxa::pages {
+
+class SyncPageState final : public shell::BasePageState {
+public:
+    SyncPageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services);
+
+    double speed() const { return speed_; }
+    std::optional<int> selectedSpeedIndex() const { return speedOptionIndexOf(speed_); }
+    double brightnessPercent() const { return brightnessPercent_; }
+    double brightnessFraction() const { return brightnessFraction_; }
+    const MusicSyncSwitchState& musicSync() const { return musicSync_; }
+    const IllustrationBlink& blink() const { return blink_; }
+    const IllustrationChoice& illustration() const { return illustration_; }
+    bool initialised() const { return !notInitialised_; }
+
+    void onSyncSpeedSelected(int optionIndex);
+    // A slider move: the engine follows; nothing is stored.
+    void onSyncBrightnessChanged(double percent);
+    // The end of a drag: as a move, then the percent is stored.
+    void onSyncBrightnessChangeEnd(double percent);
+    void onSyncMusicSwitch(bool on);
+
+protected:
+    void initStep() override;
+    void onShowPage() override;
+    void onClosePage() override;
+
+private:
+    void loadSyncParams();
+    model::ScreenModeSettings* currentSettings() const;
+    void setBrightness(double percent);
+
+    ModePageServices services_;
+    bool notInitialised_ = true;
+    double speed_ = model::kDefaultSpeedRate;
+    double brightnessPercent_ = kMaxSyncBrightness;
+    double brightnessFraction_ = 1.0;
+    MusicSyncSwitchState musicSync_;
+    IllustrationBlink blink_;
+    IllustrationChoice illustration_;
+};
+
+}  // namespace luxa::pages

@@ -1,0 +1,242 @@
+// The colour page's rules: send types, LED selection and colour changes, the
+// AutoSave through a restart, and the presets by id.
+
+#include <gtest/gtest.h>
+
+#include "ModesFixture.h"
+#include "model/ConfigStores.h"
+#include "pages/modes/ColorPageState.h"
+
+namespace luxa::pages::test {
+namespace {
+
+using model::DeviceLightModelSendType;
+using model::RgbColor;
+using namespace std::chrono_literals;
+
+class ColorPageStateTest : public ModesFixture {
+protected:
+    std::unique_ptr<ColorPageState> makePage(bool withControllers = true) {
+        // Creating the page shows it.
+        auto page = std::make_unique<ColorPageState>(language, clock, services(withControllers));
+        page->create();
+        return page;
+    }
+    // Shown and past the 50 ms step that applies the AutoSave.
+    std::unique_ptr<ColorPageState> shownPage() {
+        auto page = makePage();
+        clock.advance(60ms);
+        return page;
+    }
+};
+
+TEST_F(ColorPageStateTest, SendTypeFollowsTheSelection) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        DeviceLightModelSendType type;
+        bool wired;
+        bool wireless;
+    };
+    const std::vector<Case> cases{
+        {"light bar", [&] { addBar("A", 2, 3, 6, 3, 2); }, DeviceLightModelSendType::TERVO, true, false},
+        {"manager", [&] { addManager("B", {4, 8}); }, DeviceLightModelSendType::WIRELESS, false, true},
+        {"linked",
+         [&] {
+             addBar("A", 2, 3, 6, 3, 2);
+             addManager("B", {4});
+             link();
+         },
+         DeviceLightModelSendType::ALLSEND, true, true},
+    };
+    for (const auto& c : cases) {
+        products.products->clear();
+        products.linkedGroup.reset();
+        selection.isLinkage = false;
+        c.arrange();
+        auto page = shownPage();
+        EXPECT_EQ(page->sendType(), c.type) << c.name;
+        EXPECT_EQ(page->hasWiredLeds(), c.wired) << c.name;
+        EXPECT_EQ(page->hasWirelessProducts(), c.wireless) << c.name;
+        ASSERT_FALSE(deviceThread.requests.empty()) << c.name;
+        EXPECT_EQ(deviceThread.last().deviceLightModelSendType, c.type) << c.name;
+    }
+}
+
+TEST_F(ColorPageStateTest, FirstSendAlreadyCarriesTheAutoSaveAndNothingBlank) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage();
+    clock.advance(49ms);
+    EXPECT_TRUE(deviceThread.requests.empty());
+    clock.advance(1ms);
+    ASSERT_EQ(deviceThread.requests.size(), 1u);
+    // No AutoSave yet: the default blue on all 16 LEDs, not an empty frame.
+    EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, model::defaultBlue()));
+}
+
+TEST_F(ColorPageStateTest, TappedGreyLedTakesThePageColour) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = shownPage();
+    page->toggleAllLeds();
+    page->moveSaturation(0.0);  // every LED white
+    EXPECT_EQ(page->ledColors().at(3), (RgbColor{255, 255, 255}));
+    page->pickSwatchHue(120);   // hue alone on a white LED stays white, by the page's own saturation 0
+    page->moveSaturation(1.0);
+    EXPECT_EQ(page->ledColors().at(3), (RgbColor{0, 255, 0}));
+    page->moveValue(0.0);  // black
+    page->pickSwatchHue(0);
+    page->moveValue(1.0);
+    page->selectSingleLed(5);
+    EXPECT_EQ(page->ledColors().at(5), (RgbColor{255, 0, 0}));
+    EXPECT_EQ(page->ledSelection(), [] {
+        std::vector<bool> flags(16, false);
+        flags[5] = true;
+        return flags;
+    }());
+    EXPECT_EQ(flatSides(deviceThread.last()).at(5), (RgbColor{255, 0, 0}));
+}
+
+TEST_F(ColorPageStateTest, LedTapBeyondTheOutlineClearsTheSelectionAndPaintsNothing) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = shownPage();
+    page->toggleAllLeds();
+    const auto before = page->ledColors();
+    page->selectSingleLed(16);
+    EXPECT_EQ(page->ledColors(), before);
+    EXPECT_FALSE(std::count(page->ledSelection().begin(), page->ledSelection().end(), true));
+}
+
+TEST_F(ColorPageStateTest, AutoSaveSurvivesARestart) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = shownPage();
+    page->selectSingleLed(0);
+    page->pickSwatchHue(0);  // LED 0 red
+    page->closePage();
+    page.reset();
+    stores.flush();
+
+    // Nothing is written beside the shipped files.
+    EXPECT_FALSE(std::filesystem::exists(dir / "assets" / "colorConfig.json"));
+    model::ConfigStores restarted(stores.folders());
+    const auto saved = model::autoSavedColorPreset(restarted.defaultColorPresetStore());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->id, 0);
+    EXPECT_EQ(saved->name, "AutoSave");
+    EXPECT_EQ(saved->rightBottomLightList.at(0), (RgbColor{255, 0, 0}));
+
+    deviceThread.requests.clear();
+    auto again = std::make_unique<ColorPageState>(language, clock, services());
+    again->create();
+    clock.advance(60ms);
+    ASSERT_FALSE(deviceThread.requests.empty());
+    EXPECT_EQ(flatSides(deviceThread.requests.front()).at(0), (RgbColor{255, 0, 0}));
+}
+
+TEST_F(ColorPageStateTest, AutoSaveIsFoundByIdNotByPlace) {
+    model::ColorPreset other;
+    other.id = 5;
+    other.name = "first";
+    other.topLightList = {RgbColor{1, 1, 1}};
+    stores.defaultColorPresetStore().upsertPreset(other);
+    model::ColorPreset autoSave;
+    autoSave.id = 0;
+    autoSave.name = "AutoSave";
+    autoSave.rightBottomLightList = {RgbColor{9, 9, 9}, RgbColor{9, 9, 9}};
+    stores.defaultColorPresetStore().upsertPreset(autoSave);
+    EXPECT_EQ(model::autoSavedColorPreset(stores.defaultColorPresetStore())->name, "AutoSave");
+}
+
+TEST_F(ColorPageStateTest, ClosingWithinTheApplyDelaySendsNothingLater) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage();
+    clock.advance(10ms);
+    page->closePage();
+    clock.advance(2000ms);
+    EXPECT_TRUE(deviceThread.requests.empty());
+    EXPECT_FALSE(page->refreshRunning());
+}
+
+TEST_F(ColorPageStateTest, WirelessRefreshResendsAndShowsNewSubdevices) {
+    auto manager = addManager("B", {4});
+    auto page = shownPage();
+    EXPECT_TRUE(page->refreshRunning());
+    page->showPage();  // a second show starts no second timer
+    clock.advance(1500ms);
+    ASSERT_EQ(page->wirelessItems().size(), 1u);
+    page->selectWirelessProduct(0);
+    EXPECT_EQ(page->wirelessItems()[0].color, RgbColor::fromHsv(240, 1, 1));
+    EXPECT_EQ(deviceThread.last().subdeviceColorList.size(), 5u);
+    auto sub = std::dynamic_pointer_cast<model::WirelessSubdeviceModel>(model::createProductModel(8));
+    sub->type = 8;
+    sub->deviceIndex = 7;
+    sub->areaIndex = 2;
+    manager->wirelessDeviceList.push_back(sub);
+    const auto sent = deviceThread.requests.size();
+    clock.advance(1500ms);
+    ASSERT_EQ(page->wirelessItems().size(), 2u);
+    EXPECT_TRUE(page->wirelessItems()[0].selected) << "the old item keeps its selection";
+    EXPECT_EQ(deviceThread.requests.size(), sent + 1);
+    EXPECT_EQ(deviceThread.last().subdeviceColorList.size(), 10u);
+}
+
+TEST_F(ColorPageStateTest, PresetsAreSavedAppliedAndDeletedById) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = shownPage();
+    EXPECT_FALSE(page->saveAsNewPreset("  ")) << "a blank name is refused";
+    EXPECT_TRUE(page->presets().empty());
+
+    page->toggleAllLeds();
+    page->pickSwatchHue(0);
+    ASSERT_TRUE(page->saveAsNewPreset("red"));
+    page->pickSwatchHue(120);
+    ASSERT_TRUE(page->saveAsNewPreset("green"));
+    ASSERT_EQ(page->presets().size(), 2u);
+    EXPECT_EQ(page->selectedPresetIndex(), 1);
+    const int greenId = page->presets()[1].id;
+    EXPECT_NE(page->presets()[0].id, greenId);
+
+    page->applyPresetAt(0);
+    EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, RgbColor{255, 0, 0}));
+    page->pickSwatchHue(60);
+    page->overwriteSelectedPreset();  // "red" becomes yellow, id and name kept
+    stores.flush();
+    auto stored = model::ConfigStores(stores.folders()).userColorPresetStore().loadPresets();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].name, "red");
+    EXPECT_EQ(stored[0].topLightList.at(0), (RgbColor{255, 255, 0}));
+
+    page->deleteSelectedColorPreset();
+    page->applyPresetAt(1);          // the selection moves during the animation ...
+    page->deleteSelectedColorPreset();  // ... and a second tap is ignored
+    clock.advance(80ms);
+    ASSERT_EQ(page->presets().size(), 1u);
+    EXPECT_EQ(page->presets()[0].id, greenId) << "the preset tapped first went";
+    EXPECT_EQ(page->selectedPresetIndex(), 0);
+}
+
+TEST_F(ColorPageStateTest, PresetSubdeviceEntryWithoutColoursIsSkipped) {
+    addManager("B", {4});
+    auto page = shownPage();
+    clock.advance(1500ms);
+    ASSERT_EQ(page->wirelessItems().size(), 1u);
+    model::ColorPreset preset;
+    preset.subdeviceConfigFileModelList.push_back({page->wirelessItems()[0].subdeviceId(), "", {}});
+    page->applyColorPreset(preset);
+    EXPECT_EQ(page->wirelessItems()[0].color, model::defaultBlue());
+}
+
+TEST_F(ColorPageStateTest, WithoutAControllerNothingIsSentOrStored) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage(false);
+    clock.advance(60ms);
+    page->toggleAllLeds();
+    page->pickSwatchHue(0);
+    EXPECT_TRUE(page->saveAsNewPreset("x"));
+    page->closePage();
+    stores.flush();
+    EXPECT_TRUE(deviceThread.requests.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "user" / "colorConfig.json"));
+}
+
+}  // namespace
+}  // namespace luxa::pages::test

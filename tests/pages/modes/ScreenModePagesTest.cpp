@@ -1,0 +1,225 @@
+// The sync, movie and white pages' rules on the fake scheduler.
+
+#include <gtest/gtest.h>
+
+#include "ModesFixture.h"
+#include "pages/modes/MoviePageState.h"
+#include "pages/modes/SyncPageState.h"
+#include "pages/modes/WhitePageState.h"
+
+namespace luxa::pages::test {
+namespace {
+
+using model::RgbColor;
+using model::ScreenCaptureColorModeEmun;
+using namespace std::chrono_literals;
+
+class ScreenModePagesTest : public ModesFixture {
+protected:
+    template <class Page>
+    std::unique_ptr<Page> makePage(bool withControllers = true) {
+        auto page = std::make_unique<Page>(language, clock, services(withControllers));
+        page->create();
+        return page;
+    }
+    model::PreferencesService& prefs() { return stores.preferences(); }
+};
+
+TEST_F(ScreenModePagesTest, SpeedOptionsAndTheirRates) {
+    ASSERT_EQ(speedOptions().size(), 3u);
+    EXPECT_EQ(speedOptions()[0].rate, 0.95);
+    EXPECT_EQ(speedOptions()[1].rate, 0.65);
+    EXPECT_EQ(speedOptions()[2].rate, 0.1);
+    EXPECT_EQ(speedOptionIndexOf(0.1), 2);
+    EXPECT_FALSE(speedOptionIndexOf(50.0).has_value());
+}
+
+TEST_F(ScreenModePagesTest, MissingSyncSpeedReadsAsNormal) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    EXPECT_EQ(page->selectedSpeedIndex(), 1);
+    EXPECT_EQ(products.currentModeAttribute()->syncSettings.smoothing, 0.65);
+}
+
+TEST_F(ScreenModePagesTest, SyncBrightnessIsClampedAndStoredAtTheEndOfADrag) {
+    struct Case {
+        double moved;
+        int stored;
+        double fraction;
+    };
+    for (const Case c : {Case{37.8, 37, 0.378}, Case{5, 10, 0.1}, Case{140, 100, 1.0}}) {
+        addBar("A", 2, 3, 6, 3, 2);
+        prefs().saveSyncLightRate(80);
+        auto page = makePage<SyncPageState>();
+        page->showPage();
+        page->onSyncBrightnessChanged(c.moved);
+        EXPECT_EQ(prefs().getSyncLightRate(), 80) << "a move stores nothing";
+        EXPECT_DOUBLE_EQ(products.currentModeAttribute()->syncSettings.brightness, c.fraction) << c.moved;
+        page->onSyncBrightnessChangeEnd(c.moved);
+        EXPECT_EQ(prefs().getSyncLightRate(), c.stored) << c.moved;
+    }
+}
+
+TEST_F(ScreenModePagesTest, StoredSyncBrightnessBelowTheRangeIsRaised) {
+    prefs().saveSyncLightRate(5);
+    auto page = makePage<SyncPageState>();
+    EXPECT_EQ(page->brightnessPercent(), 10.0);
+    EXPECT_EQ(prefs().getSyncLightRate(), 10);
+}
+
+TEST_F(ScreenModePagesTest, StoredMusicSyncIsOnBeforeTheSourcesAreEvaluated) {
+    addBar("A", 2, 3, 6, 3, 2);
+    prefs().saveIsSyncMusic(true);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    EXPECT_TRUE(page->musicSync().on());
+    EXPECT_EQ(workers.stateOf(engine::kAudioWorkerName), "resume");
+    EXPECT_EQ(products.currentModeAttribute()->modeKey, "SYNC");
+}
+
+TEST_F(ScreenModePagesTest, SyncSettingsArePerDevice) {
+    auto first = addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    page->onSyncSpeedSelected(2);
+    page->closePage();
+    EXPECT_EQ(first->modeAttribute.modeKey, "NULL");
+    addBar("B", 2, 3, 6, 3, 2);
+    page->showPage();
+    page->onSyncSpeedSelected(0);
+    page->closePage();
+    select(first);
+    page->showPage();
+    EXPECT_EQ(page->speed(), 0.1) << "the first bar keeps its own speed";
+    page->onSyncSpeedSelected(7);  // no such option
+    EXPECT_EQ(page->speed(), 0.1);
+}
+
+TEST_F(ScreenModePagesTest, MusicSwitchBlinksThePictureForTwoSeconds) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    page->onSyncMusicSwitch(true);
+    EXPECT_TRUE(prefs().getIsSyncMusic());
+    EXPECT_TRUE(products.currentModeAttribute()->syncSettings.musicSync);
+    std::vector<double> opacities;
+    for (int i = 0; i < 5; ++i) {
+        opacities.push_back(page->blink().opacity());
+        clock.advance(500ms);
+    }
+    EXPECT_EQ(opacities, (std::vector<double>{0, 1, 0, 1, 1}));
+    EXPECT_FALSE(page->blink().blinking());
+}
+
+TEST_F(ScreenModePagesTest, IllustrationFollowsTheSubdeviceTypes) {
+    struct Case {
+        std::vector<int> types;
+        bool link;
+        IllustrationOverlay overlay;
+    };
+    for (const auto& c : {Case{{4, 4, 8}, true, IllustrationOverlay::none}, Case{{4, 4, 4}, false, IllustrationOverlay::k5t},
+                          Case{{8}, false, IllustrationOverlay::k8r}, Case{{}, false, IllustrationOverlay::none}}) {
+        products.products->clear();
+        addManager("H", c.types);
+        const auto choice = chooseIllustration(products);
+        EXPECT_EQ(choice.linkPicture, c.link) << c.types.size();
+        EXPECT_EQ(choice.overlay, c.overlay) << c.types.size();
+    }
+}
+
+TEST_F(ScreenModePagesTest, MovieIndexPerDeviceAndLinked) {
+    auto first = addBar("A", 2, 3, 6, 3, 2);
+    prefs().saveMovieScreenIndex(2);
+    auto page = makePage<MoviePageState>();
+    page->showPage();
+    EXPECT_EQ(page->aspectIndex(), 2);
+    EXPECT_EQ(first->modeAttribute.movieSettings.captureLayout, ScreenCaptureColorModeEmun::movie_4_3);
+    EXPECT_FALSE(first->modeAttribute.movieSettings.reloadFromConfig);
+    page->closePage();
+
+    auto second = addBar("B", 2, 3, 6, 3, 2);
+    page->showPage();
+    page->selectMovieAspect(1);
+    page->closePage();
+    EXPECT_EQ(second->modeAttribute.movieSettings.captureLayout, ScreenCaptureColorModeEmun::movie_21_9);
+    EXPECT_EQ(prefs().getMovieScreenIndex(), 1);
+
+    select(first);
+    page->showPage();
+    EXPECT_EQ(page->aspectIndex(), 2) << "kept in the first bar's settings";
+    page->closePage();
+
+    auto& group = link();
+    page->showPage();
+    EXPECT_EQ(page->aspectIndex(), 2) << "the group starts from the last stored index";
+    EXPECT_EQ(group.modeAttribute.movieSettings.movieScreenIndex, 2);
+    EXPECT_EQ(group.modeAttribute.modeKey, "MOVIE");
+}
+
+TEST_F(ScreenModePagesTest, StoredMovieIndexOutsideTheRangeBecomes169) {
+    addBar("A", 2, 3, 6, 3, 2);
+    prefs().saveMovieScreenIndex(7);
+    auto page = makePage<MoviePageState>();
+    page->showPage();
+    EXPECT_EQ(page->aspectIndex(), 0);
+    EXPECT_EQ(prefs().getMovieScreenIndex(), 0);
+    EXPECT_EQ(products.currentModeAttribute()->movieSettings.captureLayout, ScreenCaptureColorModeEmun::movie_16_9);
+}
+
+TEST_F(ScreenModePagesTest, WhitePresetsAtABrightness) {
+    struct Case {
+        int index;
+        double brightness;
+        RgbColor expected;
+    };
+    addBar("A", 2, 3, 6, 3, 2);
+    for (const auto& c : {Case{0, 1.0, {230, 200, 255}}, Case{1, 1.0, {255, 220, 220}}, Case{2, 1.0, {255, 120, 10}},
+                          Case{2, 0.5, RgbColor{255, 120, 10}.setBrightness(0.5)}}) {
+        auto page = makePage<WhitePageState>();
+        page->setWhiteBrightness(c.brightness, false);
+        page->selectWhitePreset(c.index, true);
+        EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, c.expected)) << c.index;
+        EXPECT_EQ(prefs().getCoolWarmIndexKey(), c.index);
+    }
+}
+
+TEST_F(ScreenModePagesTest, WhiteFirstShowSendsCoolAtFullBrightnessAfter500ms) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<WhitePageState>();
+    page->showPage();
+    EXPECT_EQ(products.currentModeAttribute()->modeKey, "WHITE");
+    EXPECT_EQ(workers.stateOf(engine::kScreenWorkerName), "pause");
+    clock.advance(499ms);
+    EXPECT_TRUE(deviceThread.requests.empty());
+    clock.advance(1ms);
+    ASSERT_EQ(deviceThread.requests.size(), 1u);
+    EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, RgbColor{230, 200, 255}));
+    EXPECT_EQ(page->brightness(), 1.0);
+}
+
+TEST_F(ScreenModePagesTest, WhiteTakesTheLedCountAtEachSendAndRepairsStoredValues) {
+    prefs().saveCoolWarmIndexKey(9);
+    prefs().saveWhiteValueKey(0.01);
+    auto page = makePage<WhitePageState>();
+    EXPECT_EQ(page->presetIndex(), 0);
+    EXPECT_EQ(page->brightness(), 0.1);
+    addBar("A", 1, 1, 2, 1, 1);  // chosen after the page was built
+    page->sendWhite();
+    EXPECT_EQ(flatSides(deviceThread.last()).size(), 6u);
+    page->endBrightnessDrag(0.5);
+    EXPECT_EQ(prefs().getWhiteValueKey(), 0.5);
+}
+
+TEST_F(ScreenModePagesTest, WhiteLinkedSendsTheGroupCounts) {
+    addBar("A", 2, 3, 6, 3, 2);
+    link();
+    auto page = makePage<WhitePageState>();
+    page->sendWhite();
+    const auto& sides = *deviceThread.last().sides;
+    EXPECT_EQ(sides.bindProductId, "999999-linkName");
+    EXPECT_EQ(flatSides(deviceThread.last()).size(), 32u) << "the group's zone counts";
+}
+
+}  // namespace
+}  // namespace luxa::pages::test
