@@ -42,7 +42,7 @@ struct PageServices {
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
     // Switches the main page to the top page of that name ("HomePage" after a device is chosen).
-    std::function<void(const std::string& pageName)> showTopPage;
+    std::function<void(const std::string& pageName)> showTopPage = {};
 };
 
 struct PageContext {
