@@ -1,6 +1,7 @@
 #include "shell/frame/ShellFrame.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 
 #include "shell/frame/ModeTabHost.h"
