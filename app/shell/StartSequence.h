@@ -31,7 +31,7 @@ struct StartParts {
     WindowController& window;
     model::ConfigStores& stores;  // this thread's stores, over the program's folders
     std::function<void()> runRootView;
-    std::function<void()> fetchVersionInfo;  // started, not waited for
+    std::function<void()> fetchVersionInfo = {};  // started, not waited for
     engine::EngineWorkerFactories workerFactories = {};  // the real workers
 };
 

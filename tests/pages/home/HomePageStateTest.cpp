@@ -221,7 +221,7 @@ TEST_F(HomePageStateTest, ReselectingTheSameDeviceKeepsTheRunningTabAnotherDevic
 }
 
 TEST_F(HomePageStateTest, ClosingAllTabsCancelsASwitchOnItsWay) {
-    open(R"({"modeIndex":0})");
+    open("{}");
     state_->switchModeTab(5, false);
     state_->closeAllModeTabs();
     clock.advance(Millis{500});
@@ -300,7 +300,7 @@ TEST_F(HomePageStateTest, PowerOffSendsLightsOffAndRedrawsPowerOnRestartsTheTab)
     EXPECT_FALSE(state_->powerOn());
     EXPECT_EQ(powerRequests, (std::vector<bool>{false}));
     EXPECT_EQ(redraws, 1);
-    selection.powerById[products.currentDeviceId()] = false;  // what the colour output records
+    products.currentProduct()->isOn = false;  // what the colour output records
     state_->togglePower();
     EXPECT_EQ(powerRequests, (std::vector<bool>{false, true}));
     EXPECT_EQ(log, (std::vector<std::string>{"0 show ColorPage"}));
