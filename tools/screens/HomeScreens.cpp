@@ -84,6 +84,8 @@ bool homeScreen(const QString& folder, const QString& name, std::shared_ptr<mode
     runEvents(30);
     page->selectInitialModeTab();
     runEvents(260);
+    // The offscreen pointer rests wherever the window put it: no hover unless asked.
+    page->homeState().setHoveredTab(-1);
     if (arrange) arrange(*page);
     runEvents(30);
     const bool ok = save(window, folder, name);
