@@ -38,15 +38,18 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         pages::registerHomePages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
-        auto* checks = new shell::ProgramChecks(program.scheduler(), program.window(), paths::userDir(),
-                                                paths::executablePath());
+        static shell::ProgramChecks* checks = nullptr;
+        if (checks == nullptr) {
+            checks = new shell::ProgramChecks(program.scheduler(), program.window(), paths::userDir(),
+                                              paths::executablePath());
+        }
         QPointer<QWidget> view = host->view;
         shell::RootViewParts rootParts{program, host->services, host->assetDir, checks};
         shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),
                                           [view, rootParts] {
                                               if (view) shell::installRootView(*view, rootParts);
                                           },
-                                          [checks] { checks->update().fetchVersionInfo(); }});
+                                          [] { checks->update().fetchVersionInfo(); }});
     });
     if (ok) return 0;
     if (started != nullptr) {
