@@ -14,10 +14,12 @@
 #include "model/ErrorLog.h"
 #include "paths/Paths.h"
 #include "shell/ErrorGuard.h"
+#include "shell/ProgramChecks.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/RootView.h"
 #include "shell/StartSequence.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "pages/home/HomePage.h"
 #include "pages/product/RegisterProductPages.h"
 #include "pages/modes/RegisterModePages.h"
 
@@ -35,15 +37,23 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         program.watchExitSignals();
 
         pages::registerPlaceholderPages();
+        pages::registerHomePages();
         pages::registerProductPages();
         pages::registerModePages();
 
+        // Never destroyed, like the runtime: the window's dialogs refer to it.
+        static shell::ProgramChecks* checks = nullptr;
+        if (checks == nullptr) {
+            checks = new shell::ProgramChecks(program.scheduler(), program.window(), paths::userDir(),
+                                              paths::executablePath());
+        }
         QPointer<QWidget> view = host->view;
-        shell::RootViewParts rootParts{program, host->services, host->assetDir};
+        shell::RootViewParts rootParts{program, host->services, host->assetDir, checks};
         shell::startApp(shell::StartParts{program.engine(), program.window(), model::ConfigStores::forThisThread(),
                                           [view, rootParts] {
                                               if (view) shell::installRootView(*view, rootParts);
-                                          }});
+                                          },
+                                          [] { checks->update().fetchVersionInfo(); }});
     });
     if (ok) return 0;
     if (started != nullptr) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/controllers/ModeControllerRegistry.h"
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
+#include "shell/ProgramChecks.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/frame/ShellRoot.h"
 #include "shell/ui/Assets.h"
@@ -49,11 +51,37 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
     }
 
     model::ConfigStores& stores = model::ConfigStores::forThisThread();
-    ShellRootParts rootParts{parts.program.scheduler(), stores.preferences(), model::ProductManager::instance(),
+    model::ProductManager& products = model::ProductManager::instance();
+    AppEngine& engine = parts.program.engine();
+    // Lives as long as the root: the pages keep a pointer to it.
+    static engine::EngineServices engineServices = engine.engineServices(stores);
+    ShellRootParts rootParts{parts.program.scheduler(), stores.preferences(), products,
                              parts.program.window(), window,
                              parts.services != nullptr ? parts.services->find<desktop::TrayIconService>() : nullptr,
                              parts.assetDir / "images" / "icon_LUXA.ico"};
+    rootParts.pages = PageServices{&stores, &stores.preferences(), &products, &engine.colorOutput(), &engineServices};
+    rootParts.pages.modeControllers = &engine::ModeControllerRegistry::instance();
+    static std::unique_ptr<DeviceListSource> devices = makeDeviceListSource();
+    rootParts.devices = devices.get();
+    rootParts.splash = true;
+    ProgramChecks* checks = parts.checks;
+    rootParts.hooks.armUpdateOffer = [checks] {
+        if (checks != nullptr) checks->update().armStartOffer();
+    };
+    rootParts.hooks.checkAdminLocation = [checks] {
+        if (checks != nullptr) checks->admin().checkAdminLocation();
+    };
+    rootParts.hooks.syncLinkMode = [] { engine::ModeControllerRegistry::instance().syncLinkMode(); };
+    rootParts.hooks.listenForAutoGames = [&engine](std::function<void(const model::GamePreference&)> handler) {
+        engine.workers().addWorkerListener(engine::kListenExeRunningThread, "MainPage",
+                                           [handler](const device::WorkerPayload& payload) {
+                                               if (const auto* entry = std::get_if<model::GamePreference>(&payload)) {
+                                                   handler(*entry);
+                                               }
+                                           });
+    };
     root = new ShellRoot(rootParts, view);
+    if (checks != nullptr) checks->attachDialogs(&root->frame().dialogs(), &root->language());
 }
 
 }  // namespace luxa::shell

@@ -11,11 +11,13 @@ class QWidget;
 namespace luxa::shell {
 
 class ProgramRuntime;
+class ProgramChecks;
 
 struct RootViewParts {
     ProgramRuntime& program;
     desktop::DesktopServiceRegistry* services = nullptr;
     std::filesystem::path assetDir;
+    ProgramChecks* checks = nullptr;  // the update offer and the administrator check
 };
 
 // Made once; the interface lives until the process ends.

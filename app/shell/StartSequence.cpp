@@ -11,6 +11,7 @@ void startApp(const StartParts& parts) {
     std::filesystem::create_directories(parts.stores.folders().userFolder);
     openDefaultStores(parts.stores);
     openUserStores(parts.stores);
+    if (parts.fetchVersionInfo) parts.fetchVersionInfo();
 
     engine::registerWorkers(parts.engine.workers(), parts.workerFactories);
     installLightingEngine(parts.engine, parts.stores);

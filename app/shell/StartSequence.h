@@ -1,7 +1,9 @@
 #pragma once
 // The start sequence of the main thread.
 //
-//   t        user folder ensured; the default stores, then the user stores opened;
+//   t        user folder ensured; the default stores, then the user stores opened
+//            and loaded (they are small; nothing may read a default or save over a
+//            file that has not been read yet); the version check started;
 //            the five workers spawned paused (device thread, process watch,
 //            screen, key hook, audio); the lighting engine's controllers
 //            installed, so their worker listeners are in place
@@ -29,6 +31,7 @@ struct StartParts {
     WindowController& window;
     model::ConfigStores& stores;  // this thread's stores, over the program's folders
     std::function<void()> runRootView;
+    std::function<void()> fetchVersionInfo = {};  // started, not waited for
     engine::EngineWorkerFactories workerFactories = {};  // the real workers
 };
 

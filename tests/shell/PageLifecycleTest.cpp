@@ -144,7 +144,7 @@ TEST(TopPageSwitch, ClosesAtOnceShowsLaterAndALaterSwitchReplacesAPendingOne) {
     CountingPage product("product", log), home("home", log), settings("settings", log);
     std::vector<int> shown;
     TopPageSwitcher switcher(clock, {{"SelectProductPage", &product}, {"HomePage", &home}, {"SettingHomePage", &settings}},
-                             [&](int index) { shown.push_back(index); });
+                             [&](int index, bool) { shown.push_back(index); });
 
     switcher.switchTo("SelectProductPage");
     EXPECT_EQ(clock.pendingCount(), 0u) << "the page shown already";
@@ -164,6 +164,15 @@ TEST(TopPageSwitch, ClosesAtOnceShowsLaterAndALaterSwitchReplacesAPendingOne) {
     EXPECT_EQ(log.back(), "show settings") << "a forced switch shows again";
     switcher.switchTo("NoSuchPage");
     EXPECT_EQ(clock.pendingCount(), 0u);
+
+    // The home page's mode keeps running behind the settings.
+    switcher.keepRunningWhenLeft("HomePage");
+    switcher.switchTo("HomePage");
+    clock.advance(100ms);
+    log.clear();
+    switcher.switchTo("SettingHomePage");
+    clock.advance(100ms);
+    EXPECT_EQ(log, (Log{"show settings"}));
 }
 
 }  // namespace

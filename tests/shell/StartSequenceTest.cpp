@@ -69,6 +69,27 @@ TEST(StartSequence, CreatesTheUserFolderWithItsParentsAndOpensTheUserStores) {
     });
 }
 
+TEST(StartSequence, StoresAreReadAndTheVersionCheckStartedBeforeTheRootView) {
+    onFreshThread([] {
+        ShellHarness h;
+        std::filesystem::create_directories(h.userFolder());
+        std::ofstream(h.userFolder() / "config.json") << R"({"languageKey": 1, "modeIndex": 5})";
+        std::vector<std::string> order;
+        h.window.takeOverCloseRequests();
+        startApp(StartParts{h.engine, h.window, h.stores,
+                            [&] {
+                                // What the root view reads first: the stored values, not defaults.
+                                order.push_back("root view languageKey=" +
+                                                std::to_string(h.stores.preferences().getLanguageKey()) +
+                                                " modeIndex=" + std::to_string(h.stores.preferences().getStartModeIndex()));
+                            },
+                            [&] { order.push_back("version check"); }});
+        EXPECT_EQ(order, std::vector<std::string>{"version check"}) << "started at once, not waited for";
+        h.clock.advance(100ms);
+        EXPECT_EQ(order, (std::vector<std::string>{"version check", "root view languageKey=1 modeIndex=5"}));
+    });
+}
+
 TEST(StartSequence, TheLightingEnginesListenersHearTheirWorkers) {
     onFreshThread([] {
         ShellHarness h;

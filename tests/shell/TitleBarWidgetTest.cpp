@@ -137,17 +137,17 @@ TEST(ShellFrameWidget, TabClickSwitchesTopPagesWithTheLifecycleAndLanguageRelabe
     EXPECT_TRUE(frame.topPage(0)->state().isShown()) << "shown on screen: created and shown";
 
     auto tabs = frame.titleBar().tabs();
-    ASSERT_EQ(tabs.size(), 3u);
-    QTest::mouseClick(tabs[2], Qt::LeftButton);
+    ASSERT_EQ(tabs.size(), 2u) << "no device chosen: no home page tab";
+    QTest::mouseClick(tabs[1], Qt::LeftButton);
     EXPECT_FALSE(frame.topPage(0)->state().isShown()) << "the page left is closed at once";
     EXPECT_EQ(frame.shownIndex(), 0);
     h.clock.advance(100ms);
     EXPECT_EQ(frame.shownIndex(), 2);
     EXPECT_TRUE(frame.topPage(2)->state().isShown());
-    EXPECT_TRUE(frame.titleBar().tabs()[2]->isSelected());
+    EXPECT_TRUE(frame.titleBar().tabs()[1]->isSelected());
 
     h.language.setLanguageIndex(0);
-    EXPECT_EQ(frame.titleBar().tabs()[2]->text(), QString::fromUtf8("Ustawienia"));
+    EXPECT_EQ(frame.titleBar().tabs()[1]->text(), QString::fromUtf8("Ustawienia"));
 }
 
 TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {

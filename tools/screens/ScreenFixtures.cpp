@@ -42,6 +42,7 @@
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
+#include "HomeScreens.h"
 
 namespace luxa::screens {
 
@@ -348,6 +349,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     }
     failures += renderProductScreens(folder);
     failures += renderModeScreens(folder, p.language, p.scheduler);
+    failures += renderHomeScreens(folder);
     return failures;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "pages/home/LightingHooks.h"
 #include "shell/controls/GridViews.h"
 #include "shell/controls/KeyCapButton.h"
 #include "shell/frame/PageFactory.h"
@@ -21,11 +22,19 @@ namespace {
 constexpr Millis kModeTabShowDelay{200};
 constexpr Millis kSettingsTabShowDelay{100};
 
-// The state of a stand-in: the base lifecycle, nothing of its own.
+// The state of a stand-in: the base lifecycle, and for a mode page the mode it
+// stands for, so the lights already follow the mode tabs.
 class PlaceholderState final : public BasePageState {
 public:
     PlaceholderState(const std::string& pageName, PageContext& context)
-        : BasePageState(pageName + "State", context.language, context.scheduler) {}
+        : BasePageState(pageName + "State", context.language, context.scheduler), pageName_(pageName) {}
+
+protected:
+    void onShowPage() override { enterModeOfPage(pageName_); }
+    void onClosePage() override { leaveModeOfPage(pageName_); }
+
+private:
+    std::string pageName_;
 };
 
 // A page that names itself and says it is still to come.

@@ -45,6 +45,8 @@ struct PageServices {
     QWidget* toastLayer = nullptr;
     SerialPortListController* deviceList = nullptr;
     engine::ModeControllerRegistry* modeControllers = nullptr;
+    // Switches the main page to the top page of that name ("HomePage" after a device is chosen).
+    std::function<void(const std::string& pageName)> showTopPage = {};
 };
 
 struct PageContext {

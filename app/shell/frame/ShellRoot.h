@@ -32,6 +32,10 @@ struct ShellRootParts {
     desktop::WindowControlService* windowControl = nullptr;  // may be null
     desktop::TrayIconService* tray = nullptr;                // may be null
     std::filesystem::path trayIconPath;
+    PageServices pages{};
+    DeviceListSource* devices = nullptr;
+    MainPageHooks hooks{};
+    bool splash = false;
 };
 
 class ShellRoot {
@@ -42,6 +46,7 @@ public:
     ShellFrame& frame() { return *frame_; }
     LanguageState& language() { return language_; }
     TrayService& tray() { return *tray_; }
+    WindowActions& windowActions() { return window_; }
 
 private:
     LanguageState language_;

@@ -2,7 +2,7 @@
 
 namespace luxa::shell {
 
-TopPageSwitcher::TopPageSwitcher(Scheduler& scheduler, std::vector<Page> pages, std::function<void(int)> onShown)
+TopPageSwitcher::TopPageSwitcher(Scheduler& scheduler, std::vector<Page> pages, std::function<void(int, bool)> onShown)
     : pages_(std::move(pages)), onShown_(std::move(onShown)), timers_(scheduler) {}
 
 int TopPageSwitcher::indexOf(const std::string& name) const {
@@ -18,14 +18,14 @@ void TopPageSwitcher::switchTo(const std::string& name, bool force) {
     if (index == target_ && !force) return;
     // The page being left (or about to be shown by a pending switch) is closed;
     // closing twice is harmless.
-    if (index != target_ && pages_[static_cast<std::size_t>(target_)].page != nullptr) {
-        pages_[static_cast<std::size_t>(target_)].page->closePage();
-    }
+    const Page& left = pages_[static_cast<std::size_t>(target_)];
+    if (index != target_ && left.page != nullptr && left.name != keptRunning_) left.page->closePage();
+    const bool same = index == target_;
     target_ = index;
-    timers_.afterReplacing("show", kShowDelay, [this, index] {
+    timers_.afterReplacing("show", kShowDelay, [this, index, same] {
         if (LifecyclePage* page = pages_[static_cast<std::size_t>(index)].page) page->showPage();
         current_ = index;
-        if (onShown_) onShown_(index);
+        if (onShown_) onShown_(index, same);
     });
 }
 

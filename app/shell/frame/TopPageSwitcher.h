@@ -21,8 +21,13 @@ public:
         LifecyclePage* page = nullptr;
     };
 
-    // `onShown` runs with the index once a page is shown (the view switches then).
-    TopPageSwitcher(Scheduler& scheduler, std::vector<Page> pages, std::function<void(int)> onShown);
+    // `onShown` runs with the index once a page is shown (the view switches
+    // then), and whether it was forced onto the page already shown.
+    TopPageSwitcher(Scheduler& scheduler, std::vector<Page> pages, std::function<void(int index, bool same)> onShown);
+
+    // The page called `name` is not closed when left: its work goes on behind
+    // the other pages (the home page's lighting mode).
+    void keepRunningWhenLeft(std::string name) { keptRunning_ = std::move(name); }
 
     // Switches to the page called `name`; nothing for the page already shown
     // unless forced, and nothing for an unknown name.
@@ -34,7 +39,8 @@ public:
 
 private:
     std::vector<Page> pages_;
-    std::function<void(int)> onShown_;
+    std::function<void(int, bool)> onShown_;
+    std::string keptRunning_;
     PageTimers timers_;
     int current_ = 0;
     int target_ = 0;  // the page shown or about to be

@@ -1,0 +1,106 @@
+#include "pages/home/HomeTabRules.h"
+
+#include <algorithm>
+
+namespace luxa::pages {
+
+namespace {
+
+constexpr int kWirelessManagerType = 10;
+constexpr int kLightBarType = 9;
+
+std::shared_ptr<model::ProductWirelessManagerModel> asManager(const std::shared_ptr<model::ProductModel>& product) {
+    if (product == nullptr || product->type != kWirelessManagerType) return nullptr;
+    return std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product);
+}
+
+const model::ProductList* linkedDevices(const model::ProductManager& products) {
+    if (products.linkedGroup == nullptr || products.linkedGroup->devices == nullptr) return nullptr;
+    return products.linkedGroup->devices.get();
+}
+
+}  // namespace
+
+const std::vector<ModeTab>& modeTabRecords() {
+    static const std::vector<ModeTab> records{
+        {7, "special", "SpecialProductHomePage", true},  {0, "syncMode", "SyncPage", false},
+        {1, "movieMode", "MoviePage", false},            {2, "gameMode", "GamePageNavigation", false},
+        {3, "whiteMode", "WhitePage", false},            {4, "colorMode", "ColorPage", false},
+        {5, "sceneMode", "ScenePageNavigation", false},  {6, "musicMode", "MusicPageNavigation", false},
+    };
+    return records;
+}
+
+int positionOfTab(int tabIndex) {
+    const auto& records = modeTabRecords();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].index == tabIndex) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool isSpecialProductType(int productType) {
+    return productType == kWirelessManagerType || productType == kLightBarType;
+}
+
+std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> selectedWirelessManagers(
+    const model::ProductManager& products) {
+    std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> managers;
+    if (products.selection().isLinkage) {
+        if (const auto* devices = linkedDevices(products)) {
+            for (const auto& product : *devices) {
+                if (auto manager = asManager(product)) managers.push_back(std::move(manager));
+            }
+        }
+    } else if (auto manager = asManager(products.currentProduct())) {
+        managers.push_back(std::move(manager));
+    }
+    return managers;
+}
+
+bool hasSpecialProduct(const model::ProductManager& products) {
+    if (!products.selection().isLinkage) {
+        const auto product = products.currentProduct();
+        return product != nullptr && isSpecialProductType(product->type);
+    }
+    const auto* devices = linkedDevices(products);
+    if (devices == nullptr) return false;
+    return std::any_of(devices->begin(), devices->end(),
+                       [](const auto& product) { return product != nullptr && isSpecialProductType(product->type); });
+}
+
+int specialTabForEmptyHub(const model::ProductManager& products) {
+    if (products.selection().isLinkage) return -1;
+    const auto manager = asManager(products.currentProduct());
+    return manager != nullptr && manager->wirelessDeviceList.empty() ? kSpecialTab : -1;
+}
+
+TabTapFacts tabTapFacts(const model::ProductManager& products, int currentTab) {
+    TabTapFacts facts;
+    facts.currentTab = currentTab;
+    facts.managers = products.hasWirelessManagerSelected();
+    if (!products.selection().isLinkage) {
+        facts.onlyManagers = asManager(products.currentProduct()) != nullptr;
+    } else if (const auto* devices = linkedDevices(products); devices != nullptr && !devices->empty()) {
+        facts.onlyManagers = std::all_of(devices->begin(), devices->end(),
+                                         [](const auto& product) { return asManager(product) != nullptr; });
+    }
+    const auto managers = selectedWirelessManagers(products);
+    facts.noSubdevices = std::none_of(managers.begin(), managers.end(),
+                                      [](const auto& manager) { return !manager->wirelessDeviceList.empty(); });
+    return facts;
+}
+
+TabTapAction decideTabTap(const TabTapFacts& facts, int tappedTab) {
+    if (facts.managers && facts.noSubdevices) {
+        // Only managers and none of them carries a light: no mode can light
+        // anything. The special tab, where sub-devices are bound, stays open.
+        if (facts.onlyManagers) {
+            return tappedTab == kSpecialTab ? TabTapAction::switchTab : TabTapAction::zeroTipCancelOnly;
+        }
+        if (facts.currentTab == kSpecialTab) return TabTapAction::zeroTipWithGoToSetting;
+    }
+    return TabTapAction::switchTab;
+}
+
+}  // namespace luxa::pages
