@@ -64,6 +64,10 @@ public:
     void deleteGamePreference(std::size_t entry);
     void addGameExecutable();
 
+    void setNotify(std::function<void(const std::string&)> notify) { parts_.notify = std::move(notify); }
+    void setChooseExecutable(std::function<std::optional<ChosenFile>()> choose) {
+        parts_.chooseExecutable = std::move(choose);
+    }
     // The widget's list, once it exists.
     void setReplayListAnimation(std::function<void()> replay) { parts_.replayListAnimation = std::move(replay); }
 

@@ -59,6 +59,7 @@ public:
     void loadBehaviourSwitches();
     void resetPreferences();
 
+    void setNotify(std::function<void(const std::string&)> notify) { parts_.notify = std::move(notify); }
     // The widget's list, once it exists.
     void setReplayListAnimation(std::function<void()> replay) { parts_.replayListAnimation = std::move(replay); }
 

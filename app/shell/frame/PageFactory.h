@@ -28,6 +28,8 @@ struct EngineServices;
 namespace luxa::shell {
 
 class DialogService;
+class TrayService;
+class UpdateService;
 
 // What the pages reach beyond their own state: the program's stores, devices,
 // engine and dialogs. Every pointer may be null (screens drawn from fixtures, tests
@@ -41,6 +43,8 @@ struct PageServices {
     engine::EngineServices* engine = nullptr;
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
+    UpdateService* updates = nullptr;
+    TrayService* tray = nullptr;
 };
 
 struct PageContext {
