@@ -17,6 +17,7 @@
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "SettingsScreens.h"
 #include "paths/Paths.h"
 #include "shell/controls/ActionThrottle.h"
 #include "shell/controls/AnimatedItemList.h"
@@ -341,6 +342,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         runEvents(50);
         save(page, "10-common-controls");
     }
+    renderSettingsScreens(dir_.path(), save);
     return failures;
 }
 

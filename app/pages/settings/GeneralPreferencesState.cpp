@@ -12,6 +12,7 @@ namespace luxa::pages {
 namespace {
 
 constexpr std::uint32_t kExitButtonColour = 0x32000000;
+constexpr double kQuestionWidthFactor = 1.5;
 
 std::string localeName(const shell::LanguageState& language, const model::Locale& locale) {
     return language.translate(model::joinLocaleTag(locale.languageCode, locale.countryCode, locale.scriptCode));
@@ -135,7 +136,8 @@ void GeneralPreferencesState::setSysTray(bool on) {
 }
 
 void GeneralPreferencesState::askCloseButtonChoice() {
-    if (parts_.dialogs == nullptr) return;
+    shell::DialogService* dialogs = parts_.dialogs != nullptr ? parts_.dialogs : shell::DialogService::current();
+    if (dialogs == nullptr) return;
     auto& preferences = parts_.preferences;
     std::vector<shell::DialogButtonModel> buttons;
     buttons.push_back(shell::dialogButton(language().translate("minimizeTray"), shell::theme::kAccent, [&preferences] {
@@ -146,7 +148,10 @@ void GeneralPreferencesState::askCloseButtonChoice() {
         preferences.setSysTrayHandleOption(false);
         shell::dismissAllDialogs();
     }));
-    parts_.dialogs->openDialog(shell::dialogModel(language().translate("exit"), std::move(buttons)));
+    shell::DialogModel question = shell::dialogModel(language().translate("exit"), std::move(buttons));
+    // The title is long: one line for it.
+    question.width *= kQuestionWidthFactor;
+    dialogs->openDialog(std::move(question));
 }
 
 void GeneralPreferencesState::resetPreferences() {

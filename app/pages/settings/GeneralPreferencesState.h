@@ -34,7 +34,7 @@ struct GeneralPreferencesParts {
     std::string programFolder;
     // Shows or removes the tray icon; empty: no tray.
     std::function<void(bool visible)> applyTrayVisibility;
-    // Null: no dialog is asked.
+    // Null: the current dialog service when the question is asked.
     shell::DialogService* dialogs = nullptr;
     // A short notice for the user.
     std::function<void(const std::string& message)> notify;

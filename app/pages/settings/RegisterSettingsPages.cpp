@@ -63,8 +63,7 @@ void registerSettingsPages() {
         model::PreferencesService& preferences =
             context.services.preferences != nullptr ? *context.services.preferences : stores.preferences();
         TrayService* tray = context.services.tray;
-        DialogService* dialogs =
-            context.services.dialogs != nullptr ? context.services.dialogs : DialogService::current();
+        DialogService* dialogs = context.services.dialogs;
         std::error_code ec;
         const std::filesystem::path folder = std::filesystem::current_path(ec);
         GeneralPreferencesParts parts{

@@ -13,8 +13,16 @@ VersionUpdateState::VersionUpdateState(shell::PageContext& context, shell::Updat
 }
 
 const std::string& VersionUpdateState::statusKey() const {
-    static const std::string kFirst = "alreadyUpdate";
-    return check_ ? check_->statusKey() : kFirst;
+    return check_ ? check_->statusKey() : shownKey_;
+}
+
+void VersionUpdateState::showStatusForScreens(const std::string& key) {
+    if (check_) {
+        check_->setStatusText(key);
+        return;
+    }
+    shownKey_ = key;
+    refreshIfMounted();
 }
 
 void VersionUpdateState::onCheckButton() {

@@ -19,6 +19,8 @@ public:
 
     const std::string& statusKey() const;
     void onCheckButton();
+    // Shows `key` as the update check would (screens drawn from fixtures).
+    void showStatusForScreens(const std::string& key);
     // The running version, "" when unknown.
     std::string programVersion() const;
 
@@ -29,6 +31,7 @@ protected:
 private:
     shell::UpdateService* updates_;
     std::shared_ptr<shell::VersionPageState> check_;
+    std::string shownKey_ = "alreadyUpdate";
 };
 
 }  // namespace luxa::pages

@@ -57,6 +57,7 @@ GamePreferencesPage::GamePreferencesPage(PageContext& context, GamePreferencesPa
     options.animation = ListViewAnimation::rightToCenter;
     list_ = new AnimatedItemList({}, options, card);
     list_->setObjectName("gamePreferenceList");
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(list_, 1);
     rebuildView();
 }

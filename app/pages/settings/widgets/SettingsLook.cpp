@@ -7,8 +7,25 @@ namespace luxa::pages {
 
 using namespace luxa::shell;
 
+namespace {
+
+// A panel of fixed size says so in its size hint, so lists that size their
+// slots by the hint give it its whole size.
+class SettingsPanel final : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override {
+        QSize hint = QFrame::sizeHint();
+        if (minimumWidth() == maximumWidth()) hint.setWidth(minimumWidth());
+        if (minimumHeight() == maximumHeight()) hint.setHeight(minimumHeight());
+        return hint;
+    }
+};
+
+}  // namespace
+
 QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour) {
-    auto* panel = new QFrame(parent);
+    auto* panel = new SettingsPanel(parent);
     panel->setObjectName("settingsPanel");
     panel->setStyleSheet(QStringLiteral("QFrame#settingsPanel { background: %1; border-radius: %2px; }")
                              .arg(theme::css(colour))
