@@ -22,6 +22,7 @@
 #include "pages/home/HomePage.h"
 #include "pages/product/RegisterProductPages.h"
 #include "pages/modes/RegisterModePages.h"
+#include "pages/settings/RegisterSettingsPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -40,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         pages::registerHomePages();
         pages::registerProductPages();
         pages::registerModePages();
+        pages::registerSettingsPages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
         static shell::ProgramChecks* checks = nullptr;

@@ -278,8 +278,8 @@ protected:
 
 TEST_F(ListenExeRunningThreadTest, ReportsANewlyStartedAutoGameOnceWhileItRuns) {
     addGame("a", "/icons/a.png");
-    addGame("noicon", "");
     addGame("b", "/icons/b.png");
+    addGame("noicon", "");
     addGame("manual", "/icons/m.png", false);
     auto h = start();
     EXPECT_EQ(h->worker->intervalMs(), 1000);
@@ -288,7 +288,7 @@ TEST_F(ListenExeRunningThreadTest, ReportsANewlyStartedAutoGameOnceWhileItRuns) 
     script->answers = {"a.exe\\b.exe\\", "a.exe\\b.exe", "b.exe", "", "b.exe\\a.exe", "noicon.exe"};
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), std::vector<std::string>{"a"}) << "of two games found together only the first";
-    EXPECT_EQ(log->calls.front(), "find a.exe\\\\b.exe") << "only usable auto-games are asked for";
+    EXPECT_EQ(log->calls.front(), "find a.exe\\\\b.exe\\\\noicon.exe") << "only auto-games are asked for";
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), std::vector<std::string>{"a"}) << "still running: not again";
     h->clock.advance(1000ms);
@@ -298,7 +298,8 @@ TEST_F(ListenExeRunningThreadTest, ReportsANewlyStartedAutoGameOnceWhileItRuns) 
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), (std::vector<std::string>{"a", "a"})) << "after a tick without them, first in list order";
     h->clock.advance(1000ms);
-    EXPECT_EQ(h->sentGames().size(), 2u) << "a game without an icon is never reported";
+    EXPECT_EQ(h->sentGames(), (std::vector<std::string>{"a", "a", "noicon"}))
+        << "a game whose icon could not be saved is reported too";
 }
 
 TEST_F(ListenExeRunningThreadTest, PicksUpChangesOfTheFileAndSurvivesBadAnswers) {

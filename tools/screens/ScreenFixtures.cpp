@@ -21,6 +21,7 @@
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "SettingsScreens.h"
 #include "paths/Paths.h"
 #include "shell/controls/ActionThrottle.h"
 #include "shell/controls/AnimatedItemList.h"
@@ -350,6 +351,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     failures += renderProductScreens(folder);
     failures += renderModeScreens(folder, p.language, p.scheduler);
     failures += renderHomeScreens(folder);
+    renderSettingsScreens(dir_.path(), save);
     return failures;
 }
 

@@ -11,7 +11,9 @@ namespace luxa::engine {
 namespace {
 constexpr const char* kExeSuffix = ".exe";
 
-bool isUsable(const model::GamePreference& game) { return !game.exeName.empty() && !game.exeImgPath.empty(); }
+// A game whose icon could not be saved is watched all the same: the icon only
+// decorates the settings list.
+bool isUsable(const model::GamePreference& game) { return !game.exeName.empty(); }
 
 std::string withoutExeSuffix(std::string name) {
     const std::string suffix = kExeSuffix;

@@ -30,6 +30,8 @@ namespace luxa::shell {
 
 class DialogService;
 class SerialPortListController;
+class TrayService;
+class UpdateService;
 
 // What the pages reach beyond their own state: the program's stores, devices,
 // engine and dialogs. Every pointer may be null (screens drawn from fixtures, tests
@@ -47,6 +49,8 @@ struct PageServices {
     engine::ModeControllerRegistry* modeControllers = nullptr;
     // Switches the main page to the top page of that name ("HomePage" after a device is chosen).
     std::function<void(const std::string& pageName)> showTopPage = {};
+    UpdateService* updates = nullptr;
+    TrayService* tray = nullptr;
 };
 
 struct PageContext {

@@ -1,0 +1,174 @@
+#include "pages/settings/GeneralPreferencesState.h"
+
+#include "model/DebugPrint.h"
+#include "model/i18n/Locale.h"
+#include "model/i18n/SupportedLocales.h"
+#include "shell/dialogs/DialogModel.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/ui/Theme.h"
+
+namespace luxa::pages {
+
+namespace {
+
+constexpr std::uint32_t kExitButtonColour = 0x32000000;
+constexpr double kQuestionWidthFactor = 1.5;
+
+std::string localeName(const shell::LanguageState& language, const model::Locale& locale) {
+    return language.translate(model::joinLocaleTag(locale.languageCode, locale.countryCode, locale.scriptCode));
+}
+
+}  // namespace
+
+GeneralPreferencesState::GeneralPreferencesState(shell::PageContext& context, GeneralPreferencesParts parts)
+    : BasePageState("GeneralPreferencesPageState", context.language, context.scheduler), parts_(std::move(parts)) {
+    // A stored index outside the supported locales means "follow the system",
+    // as an unreadable one does.
+    const int stored = parts_.preferences.getLanguageKey();
+    const int count = static_cast<int>(model::supportedLocales().size());
+    selectedLanguageIndex_ = stored >= -1 && stored < count ? stored + 1 : 0;
+    loadBehaviourSwitches();
+}
+
+void GeneralPreferencesState::onShowPage() {
+    timers().afterReplacing("replay", kGeneralListReplayDelay, [this] {
+        if (parts_.replayListAnimation) parts_.replayListAnimation();
+    });
+}
+
+void GeneralPreferencesState::buildLanguageItems() {
+    languageItems_.clear();
+    languageItems_.push_back(language().translate("followSystemLanguage"));
+    for (const auto& locale : model::supportedLocales()) languageItems_.push_back(localeName(language(), locale));
+    if (selectedLanguageIndex_ >= 0 && static_cast<std::size_t>(selectedLanguageIndex_) < languageItems_.size()) {
+        shownLanguageItem_ = languageItems_[static_cast<std::size_t>(selectedLanguageIndex_)];
+    }
+}
+
+void GeneralPreferencesState::changeLanguage(const std::string& text) {
+    shownLanguageItem_ = text;
+    if (text == language().translate("followSystemLanguage")) {
+        selectedLanguageIndex_ = 0;
+        language().setLanguageIndex(-1);
+    }
+    const auto locales = model::supportedLocales();
+    for (std::size_t i = 0; i < locales.size(); ++i) {
+        if (text == localeName(language(), locales[i])) {
+            selectedLanguageIndex_ = static_cast<int>(i) + 1;
+            parts_.preferences.saveLanguageKey(static_cast<int>(i));
+            language().setLanguageIndex(static_cast<int>(i));
+            return;
+        }
+    }
+    parts_.preferences.saveLanguageKey(-1);
+    refreshIfMounted();
+}
+
+void GeneralPreferencesState::loadBehaviourSwitches() {
+    const auto& p = parts_.preferences;
+    flag(GeneralSwitch::systemStart) = p.getIsSystemStartKey();
+    flag(GeneralSwitch::lightSyncs) = p.getIsStartAppSyncKey();
+    flag(GeneralSwitch::lightOn) = p.getIsStartAppLightKey();
+    flag(GeneralSwitch::lightOff) = p.getIsCloseAppToOffLightKey();
+    flag(GeneralSwitch::tray) = p.getIsSysTray();
+    flag(GeneralSwitch::gameLight) = p.isGiveLightToGameMode();
+    flag(GeneralSwitch::videoLight) = p.isGiveLightToVideoMode();
+}
+
+void GeneralPreferencesState::toggle(GeneralSwitch row, bool value) {
+    auto& p = parts_.preferences;
+    switch (row) {
+        case GeneralSwitch::systemStart:
+            setSystemStart(value);
+            break;
+        case GeneralSwitch::lightSyncs:
+            flag(row) = value;
+            p.saveIsStartAppSyncKey(value);
+            if (value) {
+                // Lights that sync at start must be on at start.
+                timers().afterReplacing("lightOn", kLightOnFollowDelay, [this] {
+                    flag(GeneralSwitch::lightOn) = true;
+                    parts_.preferences.saveIsStartAppLightKey(true);
+                    refreshIfMounted();
+                });
+            }
+            break;
+        case GeneralSwitch::lightOn:
+            flag(row) = value;
+            p.saveIsStartAppLightKey(value);
+            break;
+        case GeneralSwitch::lightOff:
+            flag(row) = value;
+            p.saveIsCloseAppToOffLightKey(value);
+            break;
+        case GeneralSwitch::tray:
+            flag(row) = value;
+            setSysTray(value);
+            if (value) askCloseButtonChoice();
+            break;
+        case GeneralSwitch::gameLight:
+            flag(row) = value;
+            p.saveIsGiveLightToGameModeKey(value);
+            break;
+        case GeneralSwitch::videoLight:
+            flag(row) = value;
+            p.saveIsGiveLightToVideoModeKey(value);
+            break;
+    }
+    refreshIfMounted();
+}
+
+bool GeneralPreferencesState::setSystemStart(bool on) {
+    std::string why;
+    if (!parts_.startAtLogin.apply(on, parts_.programFolder, kStartAtLoginName, why)) {
+        model::debugPrint("start at login not changed: " + why);
+        if (parts_.notify) parts_.notify(language().translate("systemStartFailed"));
+        return false;
+    }
+    flag(GeneralSwitch::systemStart) = on;
+    parts_.preferences.saveIsSystemStartKey(on);
+    return true;
+}
+
+void GeneralPreferencesState::setSysTray(bool on) {
+    parts_.preferences.saveIsSysTray(on);
+    if (parts_.applyTrayVisibility) parts_.applyTrayVisibility(on);
+}
+
+void GeneralPreferencesState::askCloseButtonChoice() {
+    shell::DialogService* dialogs = parts_.dialogs != nullptr ? parts_.dialogs : shell::DialogService::current();
+    if (dialogs == nullptr) return;
+    auto& preferences = parts_.preferences;
+    std::vector<shell::DialogButtonModel> buttons;
+    buttons.push_back(shell::dialogButton(language().translate("minimizeTray"), shell::theme::kAccent, [&preferences] {
+        preferences.setSysTrayHandleOption(true);
+        shell::dismissAllDialogs();
+    }));
+    buttons.push_back(shell::dialogButton(language().translate("exitApplication"), kExitButtonColour, [&preferences] {
+        preferences.setSysTrayHandleOption(false);
+        shell::dismissAllDialogs();
+    }));
+    shell::DialogModel question = shell::dialogModel(language().translate("exit"), std::move(buttons));
+    // The title is long: one line for it.
+    question.width *= kQuestionWidthFactor;
+    dialogs->openDialog(std::move(question));
+}
+
+void GeneralPreferencesState::resetPreferences() {
+    flag(GeneralSwitch::tray) = true;
+    setSysTray(true);
+    // A start-at-login entry that cannot be removed keeps its switch; the rest
+    // of the reset goes on.
+    setSystemStart(false);
+    auto& store = parts_.preferences;
+    store.saveIsStartAppSyncKey(false);
+    store.saveIsStartAppLightKey(false);
+    store.saveIsCloseAppToOffLightKey(true);
+    store.saveIsGiveLightToGameModeKey(false);
+    store.saveIsGiveLightToVideoModeKey(false);
+    store.setSysTrayHandleOption(true);
+    loadBehaviourSwitches();
+    refreshIfMounted();
+}
+
+}  // namespace luxa::pages

@@ -1,0 +1,50 @@
+#include "pages/settings/widgets/SettingsLook.h"
+
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::pages {
+
+using namespace luxa::shell;
+
+namespace {
+
+// A panel of fixed size says so in its size hint, so lists that size their
+// slots by the hint give it its whole size.
+class SettingsPanel final : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override {
+        QSize hint = QFrame::sizeHint();
+        if (minimumWidth() == maximumWidth()) hint.setWidth(minimumWidth());
+        if (minimumHeight() == maximumHeight()) hint.setHeight(minimumHeight());
+        return hint;
+    }
+};
+
+}  // namespace
+
+QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour) {
+    auto* panel = new SettingsPanel(parent);
+    panel->setObjectName("settingsPanel");
+    panel->setStyleSheet(QStringLiteral("QFrame#settingsPanel { background: %1; border-radius: %2px; }")
+                             .arg(theme::css(colour))
+                             .arg(scaleWidthPx(10)));
+    if (width > 0) panel->setFixedWidth(scaleWidthPx(width));
+    if (height > 0) panel->setFixedHeight(scaleHeightPx(height));
+    return panel;
+}
+
+QLabel* settingsText(QWidget* parent, double size, QRgb colour, bool bold) {
+    auto* label = new QLabel(parent);
+    label->setFont(theme::font(size, bold ? QFont::Bold : QFont::Normal));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(colour)));
+    return label;
+}
+
+QString accentThenWhite(const QString& accent, const QString& rest) {
+    return QStringLiteral("<span style=\"color:%1; font-weight:700;\">%2</span><span style=\"color:white;\">%3</span>")
+        .arg(theme::color(theme::kAccent).name(), accent.toHtmlEscaped(), rest.toHtmlEscaped());
+}
+
+}  // namespace luxa::pages

@@ -1,0 +1,116 @@
+#include "SettingsScreens.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/ConfigStores.h"
+#include "pages/settings/RegisterSettingsPages.h"
+#include "pages/settings/widgets/AboutAndVersionPages.h"
+#include "pages/settings/widgets/GamePreferencesPage.h"
+#include "pages/settings/widgets/GeneralPreferencesPage.h"
+#include "pages/settings/widgets/SettingHomePage.h"
+#include "shell/dialogs/DialogOverlay.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/ui/Theme.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::screens {
+
+using namespace luxa::shell;
+using namespace luxa::pages;
+
+namespace {
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A settings home in a window of its own, with a dialog overlay over it.
+struct SettingsWindow {
+    SettingsWindow(PageContext& context) {
+        window.resize(1280, 720);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
+        window.setPalette(palette);
+        home = new SettingHomePage(context, &window);
+        home->setGeometry(window.rect());
+        overlay = new DialogOverlay(&window);
+        overlay->setGeometry(window.rect());
+    }
+    QWidget window;
+    SettingHomePage* home = nullptr;
+    DialogOverlay* overlay = nullptr;
+};
+
+}  // namespace
+
+void renderSettingsScreens(const QString& workFolder, const std::function<void(QWidget&, const QString&)>& save) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(workFolder.toStdString()) / "settings";
+    fs::create_directories(root / "user" / "activeExe");
+    fs::create_directories(root / "assets");
+    std::ofstream(root / "user" / "config.json")
+        << R"({"languageKey": 1, "isStartAppSyncKey": true, "isStartAppLightKey": true, "isSysTray": true})";
+    std::ofstream(root / "assets" / "gameKeyConfig.json")
+        << R"({"game":[{"id":1,"name":"MOBA","gameKeyModelList":[]},{"id":2,"name":"FPS","gameKeyModelList":[]}]})";
+    std::ofstream(root / "user" / "gamePreferencesConfig.json")
+        << R"({"gamePreferences":[{"exeName":"StarRacer","exeImgPath":"","isAutoGame":true,"speedRate":0.65,)"
+           R"("gameModeId":2,"isMusicSync":false},{"exeName":"dungeon-quest","exeImgPath":"","isAutoGame":false,)"
+           R"("speedRate":0.65,"gameModeId":0,"isMusicSync":true}]})";
+    model::ConfigStores stores(model::ConfigFolders{root / "user", root / "assets"});
+
+    QtScheduler scheduler;
+    LanguageState language(1);
+    PageContext context{language, scheduler};
+    context.services.stores = &stores;
+    context.services.preferences = &stores.preferences();
+    registerSettingsPages();
+
+    SettingsWindow general(context);
+    DialogService dialogs(scheduler, *general.overlay);
+    // The general page asks its question through the current dialog service.
+    DialogService::setCurrent(&dialogs);
+    general.window.show();
+    general.home->showPage();
+    settle(1000);
+    save(general.window, "settings-general");
+    if (auto* page = dynamic_cast<GeneralPreferencesPage*>(general.home->tabPage(0))) {
+        page->generalState().toggle(GeneralSwitch::tray, true);
+    }
+    settle(400);
+    save(general.window, "settings-general-tray-question");
+    dialogs.closeAllDialogs();
+    DialogService::setCurrent(nullptr);
+    general.window.hide();
+
+    SettingsWindow tabs(context);
+    tabs.window.show();
+    tabs.home->showPage();
+    settle(200);
+    tabs.home->homeState().switchSettingTab(1);
+    settle(1000);
+    save(tabs.window, "settings-game-preferences");
+    tabs.home->homeState().switchSettingTab(3);
+    settle(200);
+    save(tabs.window, "settings-about");
+    tabs.home->homeState().switchSettingTab(2);
+    settle(200);
+    if (auto* page = dynamic_cast<VersionUpdatePage*>(tabs.home->tabPage(2))) {
+        for (const char* status : {"alreadyUpdate", "newVersionUpdate", "loading", "checkFailed"}) {
+            // The status as the update check sets it.
+            page->versionState().showStatusForScreens(status);
+            settle(50);
+            save(tabs.window, QString("settings-version-%1").arg(status));
+        }
+    }
+    stores.preferencesStore().flush();
+    stores.gamePreferencesStore().flush();
+}
+
+}  // namespace luxa::screens
