@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/page/LanguageState.h"
+#include "shell/page/PageListenerHub.h"
 #include "shell/page/PageView.h"
 #include "time/Scheduler.h"
 
@@ -41,6 +42,7 @@ struct PageServices {
     engine::EngineServices* engine = nullptr;
     DialogService* dialogs = nullptr;
     QWidget* toastLayer = nullptr;
+    PageListenerHub* pageListeners = nullptr;
 };
 
 struct PageContext {
