@@ -38,6 +38,7 @@
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
+#include "SpecialScreens.h"
 
 namespace luxa::screens {
 
@@ -341,6 +342,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         runEvents(50);
         save(page, "10-common-controls");
     }
+    failures += renderSpecialScreens(folder);
     return failures;
 }
 

@@ -40,7 +40,7 @@ protected:
         const double radius = shell::scaleWidth(10);
         const double border = std::max(2.0, shell::scaleWidth(4));
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(framed_ ? theme::kAccent : kFrameOff));
+        p.setBrush(shell::theme::color(framed_ ? shell::theme::kAccent : kFrameOff));
         p.drawRoundedRect(rect(), radius, radius);
         const QRectF inner = QRectF(rect()).adjusted(border, border, -border, -border);
         QPainterPath clip;
@@ -101,7 +101,7 @@ protected:
         }
         const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(theme::kPanel));
+        p.setBrush(shell::theme::color(shell::theme::kPanel));
         p.drawEllipse(r);
         const double w = r.width();
         p.setPen(QPen(QColor(230, 80, 50), w * 0.07, Qt::SolidLine, Qt::RoundCap));
@@ -115,8 +115,8 @@ protected:
 
 QLabel* whiteText(QWidget* parent, QRgb colour, double size) {
     auto* label = new QLabel(parent);
-    label->setFont(theme::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
+    label->setFont(shell::theme::font(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(shell::theme::css(colour)));
     return label;
 }
 
@@ -132,8 +132,8 @@ LightBarPage::LightBarPage(std::unique_ptr<LightBarPageState> state, QWidget* pa
     desk_->setObjectName("nimra_bar_order_btn");
     connect(hanging_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::hanging); });
     connect(desk_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::desk); });
-    hangingText_ = whiteText(this, theme::kWhite, shell::bodyTextSize());
-    deskText_ = whiteText(this, theme::kWhite, shell::bodyTextSize());
+    hangingText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
+    deskText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
     tip1_ = whiteText(this, kTipGrey, shell::mediumTextSize());
     tip2_ = whiteText(this, kTipGrey, shell::mediumTextSize());
     tip1_->setAlignment(Qt::AlignRight);

@@ -138,7 +138,7 @@ void LightBarPageState::showLightBarTipDialog() {
     if (services_.dialogs == nullptr) return;
     shell::DialogModel dialog = shell::buildStandardDialog(
         translate("nimraZavelTip_1"), translate("nimraZavelTip"),
-        {shell::dialogButton(translate("cancel"), theme::kFaintButton, [] { shell::dismissAllDialogs(); })});
+        {shell::dialogButton(translate("cancel"), shell::theme::kFaintButton, [] { shell::dismissAllDialogs(); })});
     dialog.width = shell::scaleWidth(470);
     dialog.height = shell::scaleHeight(450);
     dialog.alignment = shell::DialogAlignment::start;

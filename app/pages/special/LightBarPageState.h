@@ -63,7 +63,7 @@ public:
     bool reversal() const { return reversal_; }
     const std::optional<SpecialViewModel>& viewModel() const { return viewModel_; }
     bool isFirstBuild() const { return firstBuild_; }
-    std::string translate(const std::string& key) const { return language().translate(key); }
+    std::string translate(const std::string& key) { return language().translate(key); }
 
     static model::LightEffectDirectionEnum directionOf(LightBarPlacement placement);
     static model::SceneModeEntry previewEntry();

@@ -37,11 +37,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QRgb fill = theme::kPanel;
-        if (state_.selectedKey() == model_.key) fill = theme::kAccent;
+        QRgb fill = shell::theme::kPanel;
+        if (state_.selectedKey() == model_.key) fill = shell::theme::kAccent;
         else if (state_.hoveredKey() == model_.key) fill = kHoverFill;
         p.setPen(Qt::NoPen);
-        p.setBrush(theme::color(fill));
+        p.setBrush(shell::theme::color(fill));
         p.drawRoundedRect(rect(), scaleWidthPx(5), scaleWidthPx(5));
         const QRect picture((width() - scaleWidthPx(94)) / 2, scaleHeightPx(8), scaleWidthPx(94), scaleHeightPx(60));
         const QPixmap image = shell::assetImage(QString::fromStdString(model_.image));
@@ -51,7 +51,7 @@ protected:
             drawProduct(p, picture);
         }
         p.setPen(Qt::white);
-        p.setFont(theme::font(shell::smallTextSize()));
+        p.setFont(shell::theme::font(shell::smallTextSize()));
         p.drawText(QRect(2, picture.bottom() + scaleHeightPx(10), width() - 4, scaleHeightPx(34)),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(model_.name));
     }
@@ -147,7 +147,7 @@ SpecialProductHomePage::SpecialProductHomePage(std::unique_ptr<SpecialProductHom
     bar_->setObjectName("SpecialProductHomePage-buildView-NavigationBar");
     bar_->setAttribute(Qt::WA_StyledBackground, true);
     bar_->setStyleSheet(QStringLiteral("#SpecialProductHomePage-buildView-NavigationBar { background: %1; }")
-                            .arg(theme::css(kBarBackground)));
+                            .arg(shell::theme::css(kBarBackground)));
     barItems_ = new QVBoxLayout(bar_);
     barItems_->setContentsMargins(scaleWidthPx(8), scaleHeightPx(170), scaleWidthPx(8), 0);
     barItems_->setSpacing(scaleHeightPx(40));

@@ -82,7 +82,7 @@ protected:
             p.drawEllipse(disc.adjusted(disc.width() * 0.3, disc.height() * 0.3, -disc.width() * 0.3, -disc.height() * 0.3));
         }
         p.setPen(QColor::fromRgba(0xC8FFFFFF));
-        p.setFont(theme::font(shell::smallTextSize(), QFont::DemiBold));
+        p.setFont(shell::theme::font(shell::smallTextSize(), QFont::DemiBold));
         p.drawText(rect().adjusted(0, 0, 0, -scaleHeightPx(5)), Qt::AlignHCenter | Qt::AlignBottom, label_);
     }
 
@@ -99,7 +99,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     SubDeviceAreaPageState& page = pageState();
 
     tip_ = new QLabel(this);
-    tip_->setFont(theme::font(shell::bodyTextSize()));
+    tip_->setFont(shell::theme::font(shell::bodyTextSize()));
     tip_->setStyleSheet("color: white;");
 
     scan_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), [&page] { page.scanSubDevices(); }, this);
@@ -158,7 +158,7 @@ QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdev
     row->setAttribute(Qt::WA_StyledBackground, true);
     if (subdevice->deviceIndex == page.dragIndex())
         row->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                               .arg(theme::css(theme::kPanel))
+                               .arg(shell::theme::css(shell::theme::kPanel))
                                .arg(scaleWidthPx(10)));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaleWidthPx(10), 0, scaleWidthPx(10), 0);
@@ -168,7 +168,7 @@ QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdev
     line->addSpacing(scaleWidthPx(20));
     auto* name = new QLabel(row);
     name->setFixedWidth(scaleWidthPx(240));
-    name->setFont(theme::font(shell::mediumTextSize()));
+    name->setFont(shell::theme::font(shell::mediumTextSize()));
     name->setStyleSheet("color: white; background: transparent;");
     name->setWordWrap(true);
     const QString full = QString::fromStdString(page.nickname(*subdevice));

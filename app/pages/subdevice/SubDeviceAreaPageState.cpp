@@ -175,8 +175,8 @@ void SubDeviceAreaPageState::renameSubDevice(const WirelessSubdeviceModel& subde
     // A copy: the row's object may be replaced by a device report while the dialog is open.
     auto target = std::make_shared<WirelessSubdeviceModel>(subdevice);
     std::vector<shell::DialogButtonModel> buttons{
-        shell::dialogButton(translate("cancel"), theme::kGrey, [] { shell::dismissAllDialogs(); }),
-        shell::dialogButton(translate("sure"), theme::kAccent, [this, value, target] {
+        shell::dialogButton(translate("cancel"), shell::theme::kGrey, [] { shell::dismissAllDialogs(); }),
+        shell::dialogButton(translate("sure"), shell::theme::kAccent, [this, value, target] {
             // The field goes with the dialog: take its text first.
             const std::string text = value->text;
             shell::dismissAllDialogs();
@@ -320,14 +320,14 @@ void SubDeviceAreaPageState::showAreaLimitDialog() {
     if (services_.dialogs == nullptr) return;
     services_.dialogs->openDialog(shell::dialogModel(
         translate("limitNumTip") + std::to_string(kAreaCapacity),
-        {shell::dialogButton(translate("cancel"), theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
 }
 
 void SubDeviceAreaPageState::showAreaChangeFailedDialog() {
     if (services_.dialogs == nullptr || !isMounted()) return;
     services_.dialogs->openDialog(shell::dialogModel(
         translate("wirelessFailSetting"),
-        {shell::dialogButton(translate("cancel"), theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
 }
 
 }  // namespace luxa::pages

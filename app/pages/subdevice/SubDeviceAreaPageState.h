@@ -24,6 +24,7 @@
 #include "model/store/SubdeviceConfigStore.h"
 #include "pages/subdevice/SpecialPagePorts.h"
 #include "pages/subdevice/SubDeviceAreaViewState.h"
+#include "pages/subdevice/SubdeviceAreas.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/BasePageState.h"
 
@@ -87,7 +88,7 @@ public:
     bool hasPendingAreaChange() const { return pending_.has_value(); }
     bool hasRefreshTimer() const { return refreshTimer_.isActive(); }
     std::string nickname(const model::WirelessSubdeviceModel& subdevice) const;
-    std::string translate(const std::string& key) const { return language().translate(key); }
+    std::string translate(const std::string& key) { return language().translate(key); }
     SubDeviceAreaViewState& viewState() { return viewState_; }
 
 protected:

@@ -125,7 +125,7 @@ void SubDeviceAreaView::paintTile(QPainter& painter, const QRect& rect,
     painter.drawEllipse(disc.adjusted(disc.width() * 0.28, disc.height() * 0.28, -disc.width() * 0.28,
                                       -disc.height() * 0.28));
     painter.setPen(QColor(0x1F, 0x27, 0x38));
-    painter.setFont(theme::font(std::max(8.0, rect.height() * 0.22), QFont::DemiBold));
+    painter.setFont(shell::theme::font(std::max(8.0, rect.height() * 0.22), QFont::DemiBold));
     painter.drawText(disc, Qt::AlignHCenter | Qt::AlignBottom, QString::number(subdevice.deviceIndex));
     painter.restore();
 }
@@ -134,7 +134,7 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::color(kScreenColour));
+    painter.setBrush(shell::theme::color(kScreenColour));
     painter.drawRoundedRect(QRectF(0, 0, scaleWidth(kViewWidth), scaleHeight(kScreenHeight)), scaleWidth(15),
                             scaleWidth(15));
 
@@ -145,10 +145,10 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(colour.r, colour.g, colour.b));
         painter.drawRoundedRect(box, radius, radius);
-        painter.setFont(theme::font(shell::mediumTextSize(), QFont::DemiBold));
+        painter.setFont(shell::theme::font(shell::mediumTextSize(), QFont::DemiBold));
         const QRect labelRect = box.adjusted(qRound(scaleWidth(10)), qRound(scaleWidth(4)), 0, 0);
         const int align = isHorizontal(code) ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop);
-        painter.setPen(theme::color(kScreenColour));
+        painter.setPen(shell::theme::color(kScreenColour));
         painter.drawText(labelRect.translated(1, 1), align, QString::fromStdString(areaCodeLabel(code)));
         painter.setPen(Qt::white);
         painter.drawText(isHorizontal(code) ? labelRect : box.adjusted(0, qRound(scaleWidth(4)), 0, 0), align,
@@ -161,12 +161,12 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
     }
 
     painter.setPen(Qt::white);
-    painter.setFont(theme::font(shell::bodyTextSize(), QFont::DemiBold));
+    painter.setFont(shell::theme::font(shell::bodyTextSize(), QFont::DemiBold));
     const QRect free = unassignedBox();
     painter.drawText(QRect(free.left(), qRound(scaleHeight(kScreenHeight + 8)), free.width(), qRound(scaleHeight(30))),
                      Qt::AlignLeft | Qt::AlignVCenter, unassignedTitle_);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::color(theme::kPanel));
+    painter.setBrush(shell::theme::color(shell::theme::kPanel));
     painter.drawRoundedRect(free, radius, radius);
     painter.save();
     painter.setClipRect(free);

@@ -1,6 +1,7 @@
 // The special tab's bar and selection, and the light-bar page's placement and
 // colour reversal, on the fake scheduler.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "SpecialFakes.h"

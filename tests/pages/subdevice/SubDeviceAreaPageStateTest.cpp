@@ -2,6 +2,7 @@
 // manager's answers to an area change, the time-outs and the unbind and rename
 // records.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

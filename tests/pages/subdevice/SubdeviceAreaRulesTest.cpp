@@ -1,5 +1,6 @@
 // The area table and the area view's drop rules.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "SpecialFakes.h"
