@@ -177,10 +177,13 @@ void SubDeviceAreaPageState::renameSubDevice(const WirelessSubdeviceModel& subde
     std::vector<shell::DialogButtonModel> buttons{
         shell::dialogButton(translate("cancel"), shell::theme::kGrey, [] { shell::dismissAllDialogs(); }),
         shell::dialogButton(translate("sure"), shell::theme::kAccent, [this, value, target] {
-            // The field goes with the dialog: take its text first.
+            // Closing the dialog destroys this button and its captures, the field
+            // included: take what is needed first.
             const std::string text = value->text;
+            const std::shared_ptr<WirelessSubdeviceModel> subdevice = target;
+            SubDeviceAreaPageState* self = this;
             shell::dismissAllDialogs();
-            saveSubDeviceNickname(*target, text);
+            self->saveSubDeviceNickname(*subdevice, text);
         })};
     services_.dialogs->openDialog(shell::textInputDialogModel(value, translate("editSubDeviceNameTitle"),
                                                               translate("editSubDeviceNameHintText"),
