@@ -1,6 +1,8 @@
 #include "SpecialScreens.h"
 
 #include <QEventLoop>
+#include <QPalette>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,12 +88,19 @@ struct World {
 struct Window {
     Window() : overlay(new shell::DialogOverlay(&root)), dialogs(world.scheduler, *overlay) {
         root.resize(kWidth, kHeight);
-        root.setAttribute(Qt::WA_StyledBackground, true);
-        root.setStyleSheet(QStringLiteral("background: %1;").arg(shell::theme::css(shell::theme::kBackground)));
+        // A palette, not a style sheet: a sheet would reach the dialogs' labels too.
+        QPalette palette = root.palette();
+        palette.setColor(QPalette::Window, shell::theme::color(shell::theme::kBackground));
+        root.setPalette(palette);
+        root.setAutoFillBackground(true);
         shell::DialogService::setCurrent(&dialogs);
     }
-    ~Window() { shell::DialogService::setCurrent(nullptr); }
-    void place(QWidget* page) {
+    ~Window() {
+        delete page;  // it closes its own dialogs through the service, which goes first
+        shell::DialogService::setCurrent(nullptr);
+    }
+    void place(QWidget* shown) {
+        page = shown;
         page->setParent(&root);
         page->setGeometry(0, 0, kWidth, kHeight);
         page->show();
@@ -101,6 +110,7 @@ struct Window {
     QWidget root;
     shell::DialogOverlay* overlay;
     shell::DialogService dialogs;
+    QPointer<QWidget> page;
 };
 
 }  // namespace
@@ -166,7 +176,6 @@ int renderSpecialScreens(const QString& folder) {
         wait(900);
         save(window.root, "special-home-wireless-manager");
         page->closePage();
-        delete page;
     }
     {
         Window window;

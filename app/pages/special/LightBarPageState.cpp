@@ -142,6 +142,8 @@ void LightBarPageState::showLightBarTipDialog() {
     dialog.width = shell::scaleWidth(470);
     dialog.height = shell::scaleHeight(450);
     dialog.alignment = shell::DialogAlignment::start;
+    dialog.leftInset = shell::scaleWidth(40);
+    dialog.rightInset = shell::scaleWidth(40);
     services_.dialogs->openDialog(std::move(dialog));
 }
 

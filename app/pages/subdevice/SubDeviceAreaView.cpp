@@ -146,13 +146,13 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
         painter.setBrush(QColor(colour.r, colour.g, colour.b));
         painter.drawRoundedRect(box, radius, radius);
         painter.setFont(shell::theme::font(shell::mediumTextSize(), QFont::DemiBold));
-        const QRect labelRect = box.adjusted(qRound(scaleWidth(10)), qRound(scaleWidth(4)), 0, 0);
+        const QRect labelRect = isHorizontal(code) ? box.adjusted(qRound(scaleWidth(10)), qRound(scaleWidth(4)), 0, 0)
+                                                   : box.adjusted(0, qRound(scaleWidth(4)), 0, 0);
         const int align = isHorizontal(code) ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignHCenter | Qt::AlignTop);
         painter.setPen(shell::theme::color(kScreenColour));
         painter.drawText(labelRect.translated(1, 1), align, QString::fromStdString(areaCodeLabel(code)));
         painter.setPen(Qt::white);
-        painter.drawText(isHorizontal(code) ? labelRect : box.adjusted(0, qRound(scaleWidth(4)), 0, 0), align,
-                         QString::fromStdString(areaCodeLabel(code)));
+        painter.drawText(labelRect, align, QString::fromStdString(areaCodeLabel(code)));
         const auto& list = state_.area(code);
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (grab_ && grab_->dragging && grab_->area == code && grab_->position == static_cast<int>(i)) continue;
