@@ -49,16 +49,20 @@ void SpecialProductHomePageState::onShowPage() {
     if (navigator_ != nullptr) navigator_->openNestedPage();
     shownKey_.clear();
     if (model::ModeAttribute* attribute = products_.currentModeAttribute()) attribute->modeKey = kSpecialDeviceSceneKey;
-    // One pending selection step per visit, however often show runs.
-    timers().afterReplacing("selectInitial", kSelectDelay, [this] {
-        if (const SpecialViewModel* item = initialSpecialItem()) {
-            const SpecialViewModel chosen = *item;
-            selectSpecialViewModel(chosen, true);
-        }
-    });
+    // One selection step per visit, however often show runs: a pending one stays.
+    if (!selectStep_.isActive()) {
+        Scheduler& scheduler = timers().scheduler();
+        selectStep_ = ScopedTimer(scheduler, scheduler.after(kSelectDelay, [this] {
+                                      if (const SpecialViewModel* item = initialSpecialItem()) {
+                                          const SpecialViewModel chosen = *item;
+                                          selectSpecialViewModel(chosen, true);
+                                      }
+                                  }));
+    }
 }
 
 void SpecialProductHomePageState::onClosePage() {
+    selectStep_.reset();
     if (navigator_ != nullptr) navigator_->closeNested();
     shownKey_.clear();
 }

@@ -45,6 +45,8 @@ public:
 
     SpecialProductHomePageState(shell::LanguageState& language, Scheduler& scheduler, model::ProductManager& products);
     ~SpecialProductHomePageState() override;
+    SpecialProductHomePageState(const SpecialProductHomePageState&) = delete;
+    SpecialProductHomePageState& operator=(const SpecialProductHomePageState&) = delete;
 
     void setNavigator(SpecialNavigator* navigator) { navigator_ = navigator; }
     void rebuildSpecialBar();
@@ -72,6 +74,7 @@ private:
     std::string selectedKey_;
     std::string hoveredKey_;
     std::string shownKey_;  // the product the page on the stack was opened for
+    ScopedTimer selectStep_;
 };
 
 }  // namespace luxa::pages
