@@ -23,6 +23,7 @@
 #include "pages/product/RegisterProductPages.h"
 #include "pages/modes/RegisterModePages.h"
 #include "pages/settings/RegisterSettingsPages.h"
+#include "pages/special/RegisterSpecialPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -42,6 +43,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         pages::registerProductPages();
         pages::registerModePages();
         pages::registerSettingsPages();
+        pages::registerSpecialPages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
         static shell::ProgramChecks* checks = nullptr;

@@ -30,6 +30,11 @@ public:
     // Identity of the wireless manager whose sub-devices the sub-device pages
     // show; "---" means none.
     std::string selectedManagerId = kNoDeviceId;
+    // Identity of the special product chosen last on the special tab; "---": none.
+    std::string lastSpecialProductId = kNoDeviceId;
+    // A wireless manager scan runs: set by the sub-device page's scan button,
+    // cleared by the scan result prompts.
+    bool isScanning = false;
 
     DeviceSelectionState& selection() { return selection_; }
     const DeviceSelectionState& selection() const { return selection_; }

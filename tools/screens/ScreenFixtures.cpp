@@ -44,6 +44,7 @@
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
 #include "HomeScreens.h"
+#include "SpecialScreens.h"
 
 namespace luxa::screens {
 
@@ -352,6 +353,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     failures += renderModeScreens(folder, p.language, p.scheduler);
     failures += renderHomeScreens(folder);
     renderSettingsScreens(dir_.path(), save);
+    failures += renderSpecialScreens(folder);
     return failures;
 }
 

@@ -32,8 +32,14 @@ public:
     DialogService(const DialogService&) = delete;
     DialogService& operator=(const DialogService&) = delete;
 
-    void openDialog(DialogModel model);
+    // Returns a ticket naming this dialog for closeDialogOf.
+    std::uint64_t openDialog(DialogModel model);
     void closeAllDialogs();
+    // Closes the dialogs only while the one shown (or about to show) is still the
+    // one the ticket's open made: an owner's time-out never closes a dialog that
+    // somebody opened after it. True when it closed.
+    bool closeDialogOf(std::uint64_t ticket);
+    bool isShowing(std::uint64_t ticket) const { return ticket != 0 && ticket == shownTicket_; }
 
     // Keys of the dialogs shown and not yet closed, oldest first.
     const std::vector<DialogHost::Key>& openKeys() const { return keys_; }
@@ -49,6 +55,8 @@ private:
     std::vector<DialogHost::Key> keys_;
     ScopedTimer pending_;
     DialogHost::Key nextKey_ = 1;
+    std::uint64_t lastTicket_ = 0;
+    std::uint64_t shownTicket_ = 0;  // 0: none of the opens is showing
 };
 
 // closeAllDialogs of the current service; the action of most dialog buttons.

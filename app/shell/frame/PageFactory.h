@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/page/LanguageState.h"
+#include "shell/page/PageListenerHub.h"
 #include "shell/page/PageView.h"
 #include "time/Scheduler.h"
 
@@ -51,6 +52,7 @@ struct PageServices {
     std::function<void(const std::string& pageName)> showTopPage = {};
     UpdateService* updates = nullptr;
     TrayService* tray = nullptr;
+    PageListenerHub* pageListeners = nullptr;
 };
 
 struct PageContext {

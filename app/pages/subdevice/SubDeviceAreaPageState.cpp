@@ -1,0 +1,336 @@
+#include "pages/subdevice/SubDeviceAreaPageState.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "pages/subdevice/SubdeviceAreas.h"
+#include "shell/dialogs/StandardDialogs.h"
+#include "shell/ui/Theme.h"
+
+namespace luxa::pages {
+
+using device::ExtraSendCommand;
+using device::ExtraSendCommandEnum;
+using model::ProductWirelessManagerModel;
+using model::WirelessSubdeviceModel;
+
+SubDeviceAreaPageState::SubDeviceAreaPageState(shell::LanguageState& language, Scheduler& scheduler,
+                                               SubDeviceAreaPageServices services)
+    : BasePageState("SubDeviceAreaPageState", language, scheduler), services_(services) {}
+
+SubDeviceAreaPageState::~SubDeviceAreaPageState() { dispose(); }
+
+void SubDeviceAreaPageState::onShowPage() {
+    if (services_.listeners != nullptr) {
+        services_.listeners->addPageListener(kSubDeviceAreaPageName,
+                                             [this](const std::string& name, int state) { onAreaChangeResult(name, state); });
+    }
+    if (services_.colourMode != nullptr) {
+        services_.colourMode->setModeKey(kSpecialDeviceSceneKey);
+        services_.colourMode->stopCurrentEffects();
+    }
+    areaDemoColors_ = fillAreaDemoColors(services_.products.currentDeviceId());
+    timers().afterReplacing("show", kShowStepDelay, [this] {
+        if (isMounted()) {
+            reloadAndSendDemoColors();
+            refreshIfMounted();
+        }
+        if (!refreshTimer_.isActive()) {
+            Scheduler& scheduler = timers().scheduler();
+            refreshTimer_ = ScopedTimer(scheduler, scheduler.every(kRefreshPeriod, [this] { refreshTick(); }));
+        }
+    });
+}
+
+void SubDeviceAreaPageState::onClosePage() {
+    // Nothing of this visit outlives it: no refresh, no answers, and no loading
+    // dialog left without the time-out that would have closed it.
+    refreshTimer_.reset();
+    if (services_.listeners != nullptr) services_.listeners->removePageListener(kSubDeviceAreaPageName);
+    closeOwnDialog(scanDialog_);
+    closeOwnDialog(unbindDialog_);
+    closeOwnDialog(areaDialog_);
+    isUnbinding_ = false;
+    isChangeAreaing_ = false;
+    pending_.reset();
+    areaChangeFailCount_ = 0;
+}
+
+void SubDeviceAreaPageState::refreshTick() {
+    if (!isMounted() || isUnbinding_ || isChangeAreaing_) return;
+    reloadAndSendDemoColors();
+    refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::reloadAndSendDemoColors() {
+    reloadSubDeviceLists();
+    sendAreaDemoColors();
+}
+
+void SubDeviceAreaPageState::reloadSubDeviceLists() {
+    if (!services_.products.hasWirelessManagerSelected()) return;
+    pageList_.clear();
+    forEachSelectedManager([this](ProductWirelessManagerModel& manager) {
+        for (const auto& s : manager.wirelessDeviceList)
+            if (s) pageList_.push_back(s);
+        for (const auto& s : manager.findWirelessDeviceList)
+            if (s) pageList_.push_back(s);
+    });
+}
+
+void SubDeviceAreaPageState::forEachSelectedManager(const std::function<void(ProductWirelessManagerModel&)>& fn) {
+    model::ProductManager& products = services_.products;
+    std::vector<std::shared_ptr<model::ProductModel>> candidates;
+    if (products.selection().isLinkage) {
+        if (products.linkedGroup && products.linkedGroup->devices) candidates = *products.linkedGroup->devices;
+    } else if (auto current = products.currentProduct()) {
+        candidates.push_back(current);
+    }
+    for (const auto& product : candidates) {
+        if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(product.get())) fn(*manager);
+    }
+}
+
+void SubDeviceAreaPageState::sendAreaDemoColors() {
+    if (!services_.products.isCurrentPowerOn() &&
+        !services_.throttle.tryPass(kSubDeviceAreaPageName, kPowerOffDemoGapMs))
+        return;
+    device::ColorSendRequest request;
+    request.sides = areaDemoColors_;
+    request.forceOnce = true;
+    request.selection = services_.products.selection();
+    services_.deviceThread.sendToDeviceThread(std::move(request));
+}
+
+void SubDeviceAreaPageState::postCommand(ExtraSendCommandEnum command, std::vector<int> data) {
+    ExtraSendCommand extra;
+    extra.targetId = services_.products.currentDeviceId();
+    extra.selection = services_.products.selection();
+    extra.command = command;
+    if (!data.empty()) extra.otherData = std::move(data);
+    services_.deviceThread.sendToDeviceThread(std::move(extra));
+}
+
+std::uint64_t SubDeviceAreaPageState::showLoading() {
+    if (services_.dialogs == nullptr) return 0;
+    return services_.dialogs->openDialog(shell::loadingDialogModel(translate("loading"), {}));
+}
+
+void SubDeviceAreaPageState::closeOwnDialog(std::uint64_t& ticket) {
+    if (services_.dialogs != nullptr && ticket != 0) services_.dialogs->closeDialogOf(ticket);
+    ticket = 0;
+}
+
+void SubDeviceAreaPageState::scanSubDevices() {
+    services_.products.isScanning = true;
+    scanDialog_ = showLoading();
+    timers().afterReplacing("scanTimeout", kScanTimeout, [this] {
+        // A scan prompt that opened meanwhile replaced the loading dialog; it stays.
+        if (services_.products.isScanning) closeOwnDialog(scanDialog_);
+    });
+    postCommand(ExtraSendCommandEnum::wirelessManagerScan);
+}
+
+void SubDeviceAreaPageState::unbindAllSubDevices() {
+    isUnbinding_ = true;
+    unbindDialog_ = showLoading();
+    timers().afterReplacing("unbindTimeout", kRefreshPeriod, [this] {
+        closeOwnDialog(unbindDialog_);
+        isUnbinding_ = false;
+    });
+    postCommand(ExtraSendCommandEnum::wirelessManagerUnBindAll);
+    pageList_.clear();
+    refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::unbindSubDevice(const WirelessSubdeviceModel& subdevice) {
+    if (!hasNonZeroAddress(subdevice)) {
+        // The manager cannot address it: say so rather than wait for nothing.
+        showAreaChangeFailedDialog();
+        return;
+    }
+    const SubdeviceKey key = SubdeviceKey::of(subdevice);
+    isUnbinding_ = true;
+    unbindDialog_ = showLoading();
+    timers().afterReplacing("unbindTimeout", kRefreshPeriod, [this] {
+        closeOwnDialog(unbindDialog_);
+        isUnbinding_ = false;
+    });
+    std::vector<int> data{key.deviceIndex};
+    data.insert(data.end(), key.mac.begin(), key.mac.end());
+    postCommand(ExtraSendCommandEnum::wirelessManagerUnBindOne, std::move(data));
+    std::erase_if(pageList_, [&](const auto& s) { return s && key.matches(*s); });
+    refreshIfMounted();
+}
+
+std::string SubDeviceAreaPageState::nickname(const WirelessSubdeviceModel& subdevice) const {
+    if (services_.nicknames == nullptr) return model::productModelName(subdevice.type);
+    return services_.nicknames->subdeviceNickname(subdevice);
+}
+
+void SubDeviceAreaPageState::renameSubDevice(const WirelessSubdeviceModel& subdevice) {
+    if (services_.dialogs == nullptr) return;
+    auto value = std::make_shared<shell::TextInputValue>();
+    value->text = nickname(subdevice);
+    // A copy: the row's object may be replaced by a device report while the dialog is open.
+    auto target = std::make_shared<WirelessSubdeviceModel>(subdevice);
+    std::vector<shell::DialogButtonModel> buttons{
+        shell::dialogButton(translate("cancel"), shell::theme::kGrey, [] { shell::dismissAllDialogs(); }),
+        shell::dialogButton(translate("sure"), shell::theme::kAccent, [this, value, target] {
+            // Closing the dialog destroys this button and its captures, the field
+            // included: take what is needed first.
+            const std::string text = value->text;
+            const std::shared_ptr<WirelessSubdeviceModel> subdevice = target;
+            SubDeviceAreaPageState* self = this;
+            shell::dismissAllDialogs();
+            self->saveSubDeviceNickname(*subdevice, text);
+        })};
+    services_.dialogs->openDialog(shell::textInputDialogModel(value, translate("editSubDeviceNameTitle"),
+                                                              translate("editSubDeviceNameHintText"),
+                                                              std::move(buttons), [](const std::string&) {}));
+}
+
+void SubDeviceAreaPageState::saveSubDeviceNickname(const WirelessSubdeviceModel& subdevice, const std::string& text) {
+    if (services_.nicknames == nullptr) return;
+    const std::string id = model::subdeviceConfigId(subdevice);
+    model::SubdeviceConfigFileModel entry =
+        services_.nicknames->findSubdevice(id).value_or(model::SubdeviceConfigFileModel::create());
+    entry.subdeviceId = id;
+    entry.nikeName = text;
+    services_.nicknames->upsertSubdevice(entry);
+    refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::onDragStart(const WirelessSubdeviceModel& subdevice) {
+    dragIndex_ = subdevice.deviceIndex;
+    refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::onDragEnd() {
+    dragIndex_ = -1;
+    refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::changeSubDeviceArea(const WirelessSubdeviceModel& subdevice, int area) {
+    if (subdevice.areaIndex == area) return;
+    PendingAreaChange change;
+    change.key = SubdeviceKey::of(subdevice);
+    change.wasUnassigned = subdevice.areaIndex == model::kUnassignedArea;
+    change.identityMac = model::getIdentityIDMac(subdevice);
+    change.areaIndex = area;
+    pending_ = change;
+    areaChangeFailCount_ = 0;
+    if (!applyAreaChange(*pending_)) {
+        failAreaChange();
+        return;
+    }
+    isChangeAreaing_ = true;
+    recordDialogIndex_ = (recordDialogIndex_ + 1) >= kDialogIndexWrap ? 0 : recordDialogIndex_ + 1;
+    const int kept = recordDialogIndex_;
+    areaDialog_ = showLoading();
+    timers().afterReplacing("areaTimeout", kAreaChangeTimeout, [this, kept] {
+        if (!isChangeAreaing_ || recordDialogIndex_ != kept) return;
+        isChangeAreaing_ = false;
+        areaChangeFailCount_ = 0;
+        pending_.reset();
+        closeOwnDialog(areaDialog_);
+        reloadAndSendDemoColors();
+        refreshIfMounted();
+    });
+}
+
+bool SubDeviceAreaPageState::applyAreaChange(PendingAreaChange& change) {
+    if (!assignSubDeviceArea(change)) return false;
+    // It now sits among the bound ones; a retry finds it there.
+    change.wasUnassigned = false;
+    reloadSubDeviceLists();
+    std::vector<int> data{change.key.deviceIndex, change.areaIndex};
+    data.insert(data.end(), change.key.mac.begin(), change.key.mac.end());
+    postCommand(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, std::move(data));
+    timers().after(kDemoAfterChange, [this] { sendAreaDemoColors(); });
+    return true;
+}
+
+bool SubDeviceAreaPageState::assignSubDeviceArea(const PendingAreaChange& change) {
+    if (!change.wasUnassigned) {
+        forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+            if (manager.getIdentityID() != change.key.managerId) return;
+            auto& bound = manager.wirelessDeviceList;
+            auto found = std::find_if(bound.begin(), bound.end(), [&](const auto& s) { return s && change.key.matches(*s); });
+            if (found != bound.end()) (*found)->areaIndex = change.areaIndex;
+        });
+        return true;
+    }
+    bool assigned = false;
+    if (!services_.products.hasWirelessManagerSelected()) return false;
+    forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+        if (assigned || manager.getIdentityID() != change.key.managerId) return;
+        auto& found = manager.findWirelessDeviceList;
+        auto entry = std::find_if(found.begin(), found.end(),
+                                  [&](const auto& s) { return s && model::getIdentityIDMac(*s) == change.identityMac; });
+        if (entry == found.end()) return;
+        auto subdevice = *entry;
+        subdevice->areaIndex = change.areaIndex;
+        found.erase(entry);
+        manager.wirelessDeviceList.push_back(subdevice);
+        assigned = true;
+    });
+    if (assigned) {
+        timers().after(kQueryAfterAssign, [this] { postCommand(ExtraSendCommandEnum::wirelessManagerQueryDeviceList); });
+        timers().after(kReloadAfterAssign, [this] {
+            reloadAndSendDemoColors();
+            refreshIfMounted();
+        });
+    }
+    return assigned;
+}
+
+void SubDeviceAreaPageState::onAreaChangeResult(const std::string& listenerName, int state) {
+    (void)listenerName;
+    // An answer with no change waiting is someone else's (or a late one): ignore it.
+    if (!pending_ || !isChangeAreaing_) return;
+    if (state == 1) {
+        isChangeAreaing_ = false;
+        areaChangeFailCount_ = 0;
+        pending_.reset();
+        timers().afterReplacing("areaDone", kRefreshPeriod, [this] {
+            closeOwnDialog(areaDialog_);
+            if (isMounted()) {
+                reloadAndSendDemoColors();
+                refreshIfMounted();
+            }
+        });
+        return;
+    }
+    if (state != 2) return;
+    ++areaChangeFailCount_;
+    if (areaChangeFailCount_ < kMaxFailuresInRow) {
+        // The retry runs under the drop's dialog and time-out, still busy.
+        if (applyAreaChange(*pending_)) return;
+    }
+    failAreaChange();
+}
+
+void SubDeviceAreaPageState::failAreaChange() {
+    isChangeAreaing_ = false;
+    areaChangeFailCount_ = 0;
+    pending_.reset();
+    areaDialog_ = 0;  // the failure dialog replaces it
+    showAreaChangeFailedDialog();
+}
+
+void SubDeviceAreaPageState::showAreaLimitDialog() {
+    if (services_.dialogs == nullptr) return;
+    services_.dialogs->openDialog(shell::dialogModel(
+        translate("limitNumTip") + std::to_string(kAreaCapacity),
+        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+}
+
+void SubDeviceAreaPageState::showAreaChangeFailedDialog() {
+    if (services_.dialogs == nullptr || !isMounted()) return;
+    services_.dialogs->openDialog(shell::dialogModel(
+        translate("wirelessFailSetting"),
+        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+}
+
+}  // namespace luxa::pages
