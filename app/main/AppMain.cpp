@@ -18,6 +18,7 @@
 #include "shell/RootView.h"
 #include "shell/StartSequence.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "pages/games/RegisterGamePages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -33,6 +34,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         program.watchExitSignals();
 
         pages::registerPlaceholderPages();
+        pages::registerGamePages();
 
         QPointer<QWidget> view = host->view;
         shell::RootViewParts rootParts{program, host->services, host->assetDir};

@@ -1,5 +1,7 @@
 #include "ScreenFixtures.h"
 
+#include "GameScreens.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -341,6 +343,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         runEvents(50);
         save(page, "10-common-controls");
     }
+    renderGameScreens(frameScreen, p.language);
     return failures;
 }
 
