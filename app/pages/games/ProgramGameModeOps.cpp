@@ -44,11 +44,20 @@ bool usesLinkIllustration(const model::ProductManager* products) {
     return false;
 }
 
-ProgramGameModeOps::ProgramGameModeOps(shell::PageContext& context) : context_(context) {
-    if (context_.services.products != nullptr && context_.services.stores != nullptr) registry_ = findRegistry();
+ProgramGameModeOps::ProgramGameModeOps(shell::PageContext& context, std::optional<GameEngineParts> parts)
+    : context_(context) {
+    if (!parts) {
+        parts = GameEngineParts{findRegistry(), &engine::InputHookBinding::forThisThread(),
+                                [] { return std::make_unique<shell::ElevationBinding>(); }};
+    }
+    inputHook_ = parts->inputHook;
+    elevation_ = std::move(parts->elevation);
+    if (context_.services.products != nullptr && context_.services.stores != nullptr && inputHook_ != nullptr) {
+        registry_ = parts->registry;
+    }
     if (registry_ != nullptr) {
-        registration_ = std::make_unique<engine::GameKeyRegistration>(
-            registry_->gameController(), *context_.services.products, engine::InputHookBinding::forThisThread());
+        registration_ = std::make_unique<engine::GameKeyRegistration>(registry_->gameController(),
+                                                                      *context_.services.products, *inputHook_);
     }
 }
 
@@ -105,7 +114,7 @@ void ProgramGameModeOps::deleteUserGame(int id) {
     // The hook holds the keys of one game: when that was the deleted one, they go.
     auto* settings = gameSettings();
     if (settings != nullptr && settings->gameModel && settings->gameModel->id == id) {
-        engine::InputHookBinding::forThisThread().clearKeyCombinations();
+        if (inputHook_ != nullptr) inputHook_->clearKeyCombinations();
         settings->gameModel.reset();
     }
 }
@@ -166,19 +175,19 @@ void ProgramGameModeOps::clearGameInitTip() {
 }
 
 bool ProgramGameModeOps::isElevated() {
+    if (!elevation_) return false;
     try {
-        shell::ElevationBinding binding;
-        return binding.isElevated();
+        return elevation_()->isElevated();
     } catch (const std::exception&) {
         return false;
     }
 }
 
 bool ProgramGameModeOps::restartElevated() {
+    if (!elevation_) return false;
     try {
-        shell::ElevationBinding binding;
         const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-        if (!binding.startElevated(executable)) return false;
+        if (!elevation_()->startElevated(executable)) return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -3,15 +3,21 @@
 // sync/movie/game controller and game list, the key hook of this thread, the
 // stores and preferences of the page context, and the elevation library.
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "pages/games/GameModeOps.h"
 #include "shell/frame/PageFactory.h"
 
 namespace luxa::engine {
 class GameKeyRegistration;
+class InputHookBinding;
 class ModeControllerRegistry;
 }  // namespace luxa::engine
+namespace luxa::shell {
+class ElevationBinding;
+}  // namespace luxa::shell
 
 namespace luxa::pages {
 
@@ -19,9 +25,16 @@ namespace luxa::pages {
 // sub-devices are of two or more product types.
 bool usesLinkIllustration(const model::ProductManager* products);
 
+// The engine parts the operations run over; none given: the main thread's own.
+struct GameEngineParts {
+    engine::ModeControllerRegistry* registry = nullptr;  // null: no mode controller
+    engine::InputHookBinding* inputHook = nullptr;
+    std::function<std::unique_ptr<shell::ElevationBinding>()> elevation;
+};
+
 class ProgramGameModeOps final : public GameModeOps {
 public:
-    explicit ProgramGameModeOps(shell::PageContext& context);
+    explicit ProgramGameModeOps(shell::PageContext& context, std::optional<GameEngineParts> parts = std::nullopt);
     ~ProgramGameModeOps() override;
 
     bool hasModeController() const override;
@@ -51,6 +64,8 @@ public:
 private:
     shell::PageContext& context_;
     engine::ModeControllerRegistry* registry_ = nullptr;
+    engine::InputHookBinding* inputHook_ = nullptr;
+    std::function<std::unique_ptr<shell::ElevationBinding>()> elevation_;
     std::unique_ptr<engine::GameKeyRegistration> registration_;
     std::vector<model::GameModel> empty_;
 };
