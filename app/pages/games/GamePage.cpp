@@ -69,8 +69,14 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { state_.hoverGame(index_, true); }
-    void leaveEvent(QEvent*) override { state_.hoverGame(index_, false); }
+    void enterEvent(QEnterEvent*) override {
+        state_.hoverGame(index_, true);
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        state_.hoverGame(index_, false);
+        update();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -91,7 +97,8 @@ protected:
             p.drawText(circle, Qt::AlignCenter, name_.left(1).toUpper());
         }
         p.restore();
-        p.setPen(QPen(QColor::fromRgba(ring_), 5));
+        const bool hovered = underMouse() && ring_ != 0xFFFFFFFF;
+        p.setPen(QPen(QColor::fromRgba(hovered ? 0x64FFFFFF : ring_), 5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
         p.setPen(Qt::white);
@@ -122,15 +129,21 @@ public:
     }
 
 protected:
-    void enterEvent(QEnterEvent*) override { state_.hoverSpeed(index_, true); }
-    void leaveEvent(QEvent*) override { state_.hoverSpeed(index_, false); }
+    void enterEvent(QEnterEvent*) override {
+        state_.hoverSpeed(index_, true);
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        state_.hoverSpeed(index_, false);
+        update();
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double d = scaleHeight(65);
         const QRectF circle((width() - d) / 2, 0, d, d);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(fill_));
+        p.setBrush(QColor::fromRgba(underMouse() && fill_ != kAccent ? kHoverFill : fill_));
         p.drawEllipse(circle);
         if (!icon_.isNull()) {
             p.drawPixmap(circle.toRect(), icon_);

@@ -117,24 +117,24 @@ void GamePageState::tapGame(int index) {
     });
 }
 
+// The item under the pointer repaints itself: a page rebuild here would put a
+// new item under the pointer, whose enter event would rebuild again.
 void GamePageState::hoverGame(int index, bool entered) {
-    rebuildRequest([&] {
-        if (entered) {
-            hoveredGame_ = index;
-        } else if (hoveredGame_ == index) {
-            hoveredGame_ = -1;
-        }
-    });
+    if (entered) {
+        hoveredGame_ = index;
+    } else if (hoveredGame_ == index) {
+        hoveredGame_ = -1;
+    }
 }
 
+// The item under the pointer repaints itself: a page rebuild here would put a
+// new item under the pointer, whose enter event would rebuild again.
 void GamePageState::hoverSpeed(int index, bool entered) {
-    rebuildRequest([&] {
-        if (entered) {
-            hoveredSpeed_ = index;
-        } else if (hoveredSpeed_ == index) {
-            hoveredSpeed_ = -1;
-        }
-    });
+    if (entered) {
+        hoveredSpeed_ = index;
+    } else if (hoveredSpeed_ == index) {
+        hoveredSpeed_ = -1;
+    }
 }
 
 void GamePageState::rebuildGameItems() {
