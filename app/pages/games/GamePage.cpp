@@ -190,6 +190,10 @@ GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidg
       context_(context),
       ops_(std::move(ops)) {
     setObjectName("GamePage");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    setPalette(palette);
     gameState().setViewHooks({{},
                               [this](const model::GameModel& game, bool isEdit, int index) {
                                   openGameKeyEditor(game, isEdit, index);
