@@ -11,6 +11,7 @@
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePage.h"
 #include "pages/games/KeyMouseCodeOutputMap.h"
+#include "shell/dialogs/Toast.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/titlebar/TitleBar.h"
 #include "time/QtScheduler.h"
@@ -145,6 +146,7 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
         settle(50);
         // Ctrl+A is full: a third key is refused with the toast.
         if (auto* key = editor->findChild<QAbstractButton*>("key66")) key->click();
+        if (auto* toast = editor->window()->findChild<Toast*>()) toast->settle();
     });
 }
 
