@@ -24,6 +24,7 @@
 #include "pages/modes/RegisterModePages.h"
 #include "pages/settings/RegisterSettingsPages.h"
 #include "pages/special/RegisterSpecialPages.h"
+#include "pages/games/RegisterGamePages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -44,6 +45,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         pages::registerModePages();
         pages::registerSettingsPages();
         pages::registerSpecialPages();
+        pages::registerGamePages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
         static shell::ProgramChecks* checks = nullptr;

@@ -61,7 +61,7 @@ const std::vector<std::string> kKeys{
     "nimra_zavel_left_right_reversal_tip_2", "key_max_text", "game_model_error_tip",
     "game_model_error_key_empty", "game_model_error_key_same", "game_model_error_list_empty",
     "game_model_error_reset", "checkFailed", "installerVerifyFailed", "installerStartFailed",
-    "elevatedRestartUnavailable", "systemStartFailed", "addGameFailed",
+    "elevatedRestartUnavailable", "systemStartFailed", "addGameFailed", "game_model_error_save",
 };
 
 // The languages that carry texts of their own.
@@ -96,7 +96,7 @@ TEST(TranslationTable, HoldsTheNineTagsInTableOrder) {
 }
 
 TEST(TranslationTable, EveryLanguageWithTextsHoldsTheSameKeysInTableOrder) {
-    ASSERT_EQ(kKeys.size(), 212u);
+    ASSERT_EQ(kKeys.size(), 213u);
     for (const std::string& tag : kLanguagesWithTexts) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(texts(tag).keys(), kKeys);

@@ -3,6 +3,7 @@
 #include "ProductScreens.h"
 #include "ModeScreens.h"
 #include "pages/modes/RegisterModePages.h"
+#include "GameScreens.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -354,6 +355,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     failures += renderHomeScreens(folder);
     renderSettingsScreens(dir_.path(), save);
     failures += renderSpecialScreens(folder);
+    renderGameScreens(frameScreen, p.language);
     return failures;
 }
 

@@ -1,0 +1,255 @@
+#include "pages/editors/EffectEditorControls.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "pages/editors/ColorChipRules.h"
+#include "pages/editors/TemplateNames.h"
+#include "shell/controls/MySlider.h"
+#include "shell/controls/TrackSlider.h"
+#include "shell/dialogs/DialogModel.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/page/LanguageState.h"
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::pages {
+
+using namespace luxa::shell;
+
+namespace {
+
+constexpr QRgb kAccent = 0xFF475DD5;
+constexpr double kSliderWidth = 320;
+constexpr double kSliderHeight = 20;
+constexpr int kChipSize = 20;   // unscaled
+constexpr int kChipMargin = 5;  // unscaled
+
+// A round chip filled with one colour, framed white when selected.
+class ColorChip final : public QAbstractButton {
+public:
+    ColorChip(QRgb fill, bool selected, QWidget* parent) : QAbstractButton(parent), fill_(fill), selected_(selected) {
+        setFixedSize(kChipSize + 2 * kChipMargin, kChipSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(selected_ ? 0xFFFFFFFF : 0x64646464), 2.0));
+        p.setBrush(QColor::fromRgba(fill_));
+        p.drawEllipse(QRectF(kChipMargin + 1, 1, kChipSize - 2, kChipSize - 2));
+    }
+
+private:
+    QRgb fill_;
+    bool selected_;
+};
+
+// The add and remove buttons of the chip row: the image, or a drawn sign.
+QPushButton* chipRowButton(const QString& image, const QString& sign, const char* name, std::function<void()> onTap,
+                           QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(kChipSize + 2 * kChipMargin, kChipSize);
+    button->setCursor(Qt::PointingHandCursor);
+    const QPixmap pixmap = assetImage(image);
+    if (!pixmap.isNull()) {
+        button->setIcon(QIcon(pixmap));
+        button->setIconSize(QSize(kChipSize, kChipSize));
+        button->setStyleSheet("border: none; background: transparent;");
+    } else {
+        button->setText(sign);
+        button->setStyleSheet(QStringLiteral("border: 2px solid white; border-radius: %1px; color: white;"
+                                             "background: transparent; margin: 0 %2px; font-weight: 700;")
+                                  .arg(kChipSize / 2)
+                                  .arg(kChipMargin));
+    }
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
+    return button;
+}
+
+}  // namespace
+
+QWidget* templatePickList(const std::vector<std::string>& labels, int currentIndex, std::function<void(int)> onPick) {
+    auto* box = new QWidget;
+    box->setFixedHeight(scaleHeightPx(400));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* list = new QListWidget(box);
+    list->setObjectName("templatePickList");
+    list->setFont(theme::font(mediumTextSize()));
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setStyleSheet(QStringLiteral("QListWidget { border: none; background: transparent; color: black; }"
+                                       "QListWidget::item { padding: 10px; border-radius: 10px;"
+                                       " border-bottom: 1px solid #1E000000; }"
+                                       "QListWidget::item:selected { background: %1; color: white; }")
+                            .arg(theme::css(kAccent)));
+    for (const auto& label : labels) list->addItem(QString::fromStdString(label));
+    if (currentIndex >= 0 && currentIndex < list->count()) list->setCurrentRow(currentIndex);
+    QObject::connect(list, &QListWidget::itemClicked, list, [list, onPick = std::move(onPick)](QListWidgetItem* item) {
+        const int row = list->row(item);
+        if (onPick) onPick(row);
+        dismissAllDialogs();
+    });
+    layout->addWidget(list);
+    return box;
+}
+
+void showTemplatePickDialog(DialogService* dialogs, const LanguageState& language, int currentIndex,
+                            const std::string& title, const std::vector<std::string>& labels,
+                            std::function<void(int)> onPick) {
+    if (dialogs == nullptr) return;
+    DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), 0x64787878,
+                                                         [] { dismissAllDialogs(); })});
+    model.height = scaleHeight(700);
+    model.content = [labels, currentIndex, onPick = std::move(onPick)] {
+        return templatePickList(labels, currentIndex, onPick);
+    };
+    dialogs->openDialog(std::move(model));
+}
+
+void showColorTemplatePickDialog(DialogService* dialogs, const LanguageState& language, int currentIndex,
+                                 std::function<void(int)> onPick) {
+    const auto labels = templateLabels(TemplateNames::colorTemplateNames(),
+                                       [&](const std::string& name) { return language.translate(name); });
+    showTemplatePickDialog(dialogs, language, currentIndex, language.translate("colorChange"), labels,
+                           std::move(onPick));
+}
+
+MySlider* buildSpeedSlider(const Clock& clock, double speed, std::function<void(double)> onSpeed, QWidget* parent) {
+    MySliderOptions options;
+    options.width = scaleWidth(kSliderWidth);
+    options.height = scaleHeight(kSliderHeight);
+    options.min = 0;
+    options.max = 100;
+    options.value = speed;
+    options.onChangeEnd = std::move(onSpeed);
+    options.iconPath = "assets/images/speed.png";
+    auto* slider = new MySlider(options, clock, parent);
+    slider->setObjectName("speedSlider");
+    return slider;
+}
+
+QWidget* buildSatValueSliders(const Clock& clock, double saturation, double value,
+                              std::function<void(double)> onSaturation, std::function<void(double)> onValue,
+                              QWidget* parent) {
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(scaleHeightPx(40));
+    const auto slider = [&](double current, std::function<void(double)> report, const char* icon, const char* name) {
+        MySliderOptions options;
+        options.width = scaleWidth(kSliderWidth);
+        options.height = scaleHeight(kSliderHeight);
+        options.min = 0;
+        options.max = 1;
+        options.value = current;
+        options.onChanged = report;
+        // A move within 5 ms of the previous one is dropped while dragging; the
+        // end of the drag hands over where the thumb stopped.
+        options.onChangeEnd = report;
+        options.iconPath = icon;
+        auto* s = new MySlider(options, clock, column);
+        s->setObjectName(name);
+        layout->addWidget(s);
+    };
+    slider(saturation, std::move(onSaturation), "assets/images/sat.png", "saturationSlider");
+    slider(value, std::move(onValue), "assets/images/brightness.png", "valueSlider");
+    return column;
+}
+
+HueSlider* initHueSlider(double width, double height, double hue, std::function<void(double)> onMove,
+                         std::function<void(double)> onEnd, QWidget* parent) {
+    auto* slider = new HueSlider(scaleWidth(width), scaleHeight(height), hue, std::move(onMove), std::move(onEnd),
+                                 parent);
+    slider->setObjectName("hueSlider");
+    return slider;
+}
+
+QWidget* buildColorChipRow(const QString& title, const std::vector<model::RgbColor>& colors, int selected,
+                           std::function<void(int)> onTap, std::function<void()> onAdd,
+                           std::function<void()> onRemove, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* label = new QLabel(title, row);
+    label->setFont(theme::font(mediumTextSize()));
+    label->setStyleSheet("color: white;");
+    layout->addWidget(label);
+    layout->addSpacing(scaleWidthPx(40));
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const auto& c = colors[i];
+        const QRgb fill = qRgb(c.r & 0xFF, c.g & 0xFF, c.b & 0xFF);
+        auto* chip = new ColorChip(fill, static_cast<int>(i) == selected, row);
+        chip->setObjectName(QStringLiteral("colorChip%1").arg(i));
+        QObject::connect(chip, &QAbstractButton::clicked, chip, [onTap, i] {
+            if (onTap) onTap(static_cast<int>(i));
+        });
+        layout->addWidget(chip);
+    }
+    if (chipRowOffersAdd(colors.size())) layout->addWidget(chipRowButton("assets/images/add.png", "+", "addColor", onAdd, row));
+    if (chipRowOffersRemove(colors.size())) {
+        layout->addWidget(chipRowButton("assets/images/remove_btn.png", "-", "removeColor", onRemove, row));
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* buildNameInput(const QString& title, QLineEdit*& field, QWidget* parent) {
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(scaleHeightPx(25));
+    auto* label = new QLabel(title, column);
+    label->setFont(theme::font(bodyTextSize()));
+    label->setStyleSheet("color: white;");
+    layout->addWidget(label);
+    field = new QLineEdit(column);
+    field->setObjectName("nameField");
+    field->setPlaceholderText("Enter text");
+    field->setFixedSize(scaleWidthPx(550), scaleHeightPx(50));
+    field->setFont(theme::font(mediumTextSize()));
+    field->setStyleSheet("QLineEdit { background: white; border: none; border-radius: 10px; padding: 0 12px;"
+                         " color: black; }");
+    layout->addWidget(field);
+    return column;
+}
+
+QWidget* buildCoverImage(const QString& path, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName("coverImage");
+    const int w = scaleWidthPx(150);
+    const int h = scaleHeightPx(150);
+    label->setFixedSize(w, h);
+    QPixmap canvas(w, h);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(QRectF(0, 0, w, h));
+    p.setClipPath(clip);
+    const QPixmap image = assetImage(path);
+    if (!image.isNull()) {
+        const QPixmap scaled = image.scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p.drawPixmap((w - scaled.width()) / 2, (h - scaled.height()) / 2, scaled);
+    } else {
+        p.fillRect(QRectF(0, 0, w, h), QColor::fromRgba(0xFF414858));
+    }
+    p.end();
+    label->setPixmap(canvas);
+    return label;
+}
+
+}  // namespace luxa::pages

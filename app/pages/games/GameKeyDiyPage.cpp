@@ -1,0 +1,161 @@
+#include "pages/games/GameKeyDiyPage.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "pages/editors/EffectEditorControls.h"
+#include "pages/games/GameKeyItemEditor.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/StandardDialogs.h"
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::pages {
+
+using namespace luxa::shell;
+
+namespace {
+constexpr QRgb kAccent = 0xFF475DD5;
+}
+
+GameKeyDiyPage::GameKeyDiyPage(PageContext& context, GameModeOps* ops, model::GameModel game, bool isEdit, int index,
+                               std::function<void(bool)> onPop, QWidget* parent)
+    : PageView(std::make_unique<GameKeyDiyPageState>(context.language, context.scheduler, ops, std::move(game), isEdit,
+                                                     index),
+               parent),
+      context_(context) {
+    setObjectName("GameKeyDiyPage");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    setPalette(palette);
+    diyState().setViewHooks({[this](const std::string& key) {
+                                 if (context_.services.dialogs == nullptr) return;
+                                 const auto& language = context_.language;
+                                 context_.services.dialogs->openDialog(buildStandardDialog(
+                                     language.translate("game_model_error_tip"), language.translate(key),
+                                     {dialogButton(language.translate("game_model_error_reset"), 0x32000000,
+                                                   [] { dismissAllDialogs(); })}));
+                             },
+                             std::move(onPop)});
+    buildFixedParts();
+    rebuildView();
+}
+
+void GameKeyDiyPage::buildFixedParts() {
+    cover_ = buildCoverImage(QStringLiteral("assets/images/game_%1.png").arg(diyState().coverIndex()), this);
+    name_ = buildNameInput(QString::fromStdString(context_.language.translate("gameName")), nameField_, this);
+    nameField_->setText(QString::fromStdString(diyState().game().name));
+    connect(nameField_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { diyState().setName(text.toStdString()); });
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("bindingList");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #414858; border-radius: 3px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+    listBox_ = scroll;
+
+    auto* add = new QPushButton(this);
+    add->setObjectName("addBinding");
+    const QPixmap addIcon = assetImage("assets/images/add_btn_2.png");
+    add->setFixedSize(scaleWidthPx(80), scaleHeightPx(80));
+    if (!addIcon.isNull()) {
+        add->setIcon(QIcon(addIcon));
+        add->setIconSize(add->size());
+        add->setStyleSheet("border: none; background: transparent;");
+    } else {
+        add->setText("+");
+        add->setFont(theme::font(scaleHeight(40), QFont::Bold));
+        add->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
+                               .arg(scaleWidthPx(40))
+                               .arg(theme::css(0xFF414858)));
+    }
+    connect(add, &QPushButton::clicked, this, [this] { diyState().addBinding(); });
+    add_ = add;
+
+    auto* save = new QPushButton(QString::fromStdString(context_.language.translate("save")), this);
+    save->setObjectName("saveGame");
+    save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
+    save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
+    save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
+                            .arg(scaleHeightPx(25))
+                            .arg(theme::css(kAccent)));
+    connect(save, &QPushButton::clicked, this, [this] { diyState().save(); });
+    save_ = save;
+    placeParts();
+}
+
+GameKeyItemEditorState& GameKeyDiyPage::rowState(std::size_t index) {
+    auto& state = diyState();
+    const int key = state.rowKey(index);
+    auto& binding = state.binding(index);
+    auto it = rows_.find(key);
+    if (it == rows_.end()) {
+        GameKeyItemEditorState::Callbacks callbacks{
+            [this] { diyState().bindingChanged(); },
+            [this](int open) { diyState().setExpanded(open); },
+            [this, key] { diyState().removeBinding(key); }};
+        it = rows_.emplace(key, std::make_unique<GameKeyItemEditorState>(binding, std::move(callbacks))).first;
+    }
+    it->second->attach(binding);
+    return *it->second;
+}
+
+void GameKeyDiyPage::rebuildBindings() {
+    auto* scroll = static_cast<QScrollArea*>(listBox_);
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(scaleHeightPx(10));
+    auto& state = diyState();
+    std::map<int, std::unique_ptr<GameKeyItemEditorState>> kept;
+    for (std::size_t i = 0; i < state.bindingCount(); ++i) {
+        auto& row = rowState(i);
+        column->addWidget(new GameKeyItemEditor(row, state.expandedBinding() == static_cast<int>(i),
+                                                static_cast<int>(i), context_.language, context_.scheduler,
+                                                context_.services.dialogs, list));
+    }
+    // Rows whose binding went are forgotten.
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        bool present = false;
+        for (std::size_t i = 0; i < state.bindingCount(); ++i) present = present || state.rowKey(i) == it->first;
+        it = present ? std::next(it) : rows_.erase(it);
+    }
+    column->addStretch(1);
+    // The old list goes after the event that asked for the rebuild has finished.
+    if (QWidget* old = scroll->takeWidget()) old->deleteLater();
+    scroll->setWidget(list);
+    list_ = list;
+}
+
+void GameKeyDiyPage::rebuildView() {
+    if (listBox_ == nullptr) return;
+    rebuildBindings();
+}
+
+void GameKeyDiyPage::placeParts() {
+    if (cover_ == nullptr) return;
+    cover_->move(scaleWidthPx(100), scaleHeightPx(135));
+    name_->move(scaleWidthPx(280), scaleHeightPx(135));
+    name_->adjustSize();
+    listBox_->setGeometry(scaleWidthPx(280), scaleHeightPx(280), scaleWidthPx(1200), scaleHeightPx(620));
+    add_->move(scaleWidthPx(740), height() - scaleHeightPx(90) - add_->height());
+    save_->move(scaleWidthPx(660), height() - scaleHeightPx(15) - save_->height());
+}
+
+void GameKeyDiyPage::resizeEvent(QResizeEvent* event) {
+    PageView::resizeEvent(event);
+    placeParts();
+}
+
+}  // namespace luxa::pages

@@ -1,0 +1,420 @@
+#include "pages/games/GamePage.h"
+
+#include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "pages/games/GameKeyDiyPage.h"
+#include "pages/games/ProgramGameModeOps.h"
+#include "pages/games/ToggleSwitch.h"
+#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/Toast.h"
+#include "shell/elevation/AdminTipDialog.h"
+#include "shell/update/DialogServicePrompts.h"
+#include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+
+namespace luxa::pages {
+
+using namespace luxa::shell;
+
+namespace {
+
+constexpr QRgb kAccent = 0xFF475DD5;
+constexpr QRgb kInactive = 0xFF414858;
+constexpr QRgb kHoverFill = 0x64475DD5;
+constexpr QRgb kGrey = 0xFF787878;
+
+QWidget* iconButton(const QString& image, const QString& fallback, int w, int h, const char* name,
+                    std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(w, h);
+    button->setCursor(Qt::PointingHandCursor);
+    const QPixmap pixmap = assetImage(image);
+    if (!pixmap.isNull()) {
+        button->setIcon(QIcon(pixmap));
+        button->setIconSize(button->size());
+        button->setStyleSheet("border: none; background: transparent;");
+    } else {
+        button->setText(fallback);
+        button->setFont(theme::font(h * 0.45, QFont::Bold));
+        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
+                                  .arg(std::min(w, h) / 2)
+                                  .arg(theme::css(kInactive)));
+    }
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
+    return button;
+}
+
+// One game: its picture in a ringed circle, its name under it.
+class GameItem final : public QAbstractButton {
+public:
+    GameItem(int index, const QString& name, QRgb ring, GamePageState& state, QWidget* parent)
+        : QAbstractButton(parent), index_(index), name_(name), ring_(ring), state_(state) {
+        setObjectName(QStringLiteral("gameItem%1").arg(index));
+        setFixedSize(scaleWidthPx(180), scaleHeightPx(125));
+        setCursor(Qt::PointingHandCursor);
+        picture_ = assetImage(QStringLiteral("assets/images/game_%1.png").arg(index));
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.tapGame(index_); });
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override {
+        state_.hoverGame(index_, true);
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        state_.hoverGame(index_, false);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double d = scaleHeight(85);
+        const QRectF circle((width() - d) / 2, 2.5, d, d);
+        QPainterPath clip;
+        clip.addEllipse(circle);
+        p.save();
+        p.setClipPath(clip);
+        if (!picture_.isNull()) {
+            const QPixmap scaled =
+                picture_.scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            p.drawPixmap(circle.topLeft(), scaled);
+        } else {
+            p.fillRect(circle, QColor::fromRgba(kInactive));
+            p.setPen(Qt::white);
+            p.setFont(theme::font(d * 0.4, QFont::Bold));
+            p.drawText(circle, Qt::AlignCenter, name_.left(1).toUpper());
+        }
+        p.restore();
+        const bool hovered = underMouse() && ring_ != 0xFFFFFFFF;
+        p.setPen(QPen(QColor::fromRgba(hovered ? 0x64FFFFFF : ring_), 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle);
+        p.setPen(Qt::white);
+        p.setFont(theme::font(mediumTextSize()));
+        p.drawText(QRectF(0, circle.bottom() + scaleHeight(10), width(), height() - circle.bottom()),
+                   Qt::AlignHCenter | Qt::AlignTop, name_);
+    }
+
+private:
+    int index_;
+    QString name_;
+    QRgb ring_;
+    GamePageState& state_;
+    QPixmap picture_;
+};
+
+// One speed option: a filled circle with its icon and its label under it.
+class SpeedItem final : public QAbstractButton {
+public:
+    SpeedItem(int index, QRgb fill, const QString& icon, const QString& label, GamePageState& state, QWidget* parent)
+        : QAbstractButton(parent), index_(index), fill_(fill), label_(label), state_(state) {
+        setObjectName(QStringLiteral("speedItem%1").arg(index));
+        setFixedSize(scaleWidthPx(110), scaleHeightPx(110));
+        setCursor(Qt::PointingHandCursor);
+        icon_ = assetImage(icon);
+        connect(this, &QAbstractButton::clicked, this,
+                [this] { state_.onGameSpeedSelected(gameSpeedOptions()[static_cast<std::size_t>(index_)].rate); });
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override {
+        state_.hoverSpeed(index_, true);
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        state_.hoverSpeed(index_, false);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double d = scaleHeight(65);
+        const QRectF circle((width() - d) / 2, 0, d, d);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(underMouse() && fill_ != kAccent ? kHoverFill : fill_));
+        p.drawEllipse(circle);
+        if (!icon_.isNull()) {
+            p.drawPixmap(circle.toRect(), icon_);
+        } else {
+            // Chevrons, one per step of strength.
+            p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const double step = d / 7;
+            for (int i = 0; i <= index_; ++i) {
+                const double x = circle.center().x() + (i - index_ / 2.0) * step * 1.3 - step / 2;
+                p.drawPolyline(QPolygonF{QPointF(x, circle.center().y() - step),
+                                         QPointF(x + step, circle.center().y()),
+                                         QPointF(x, circle.center().y() + step)});
+            }
+        }
+        p.setPen(Qt::white);
+        p.setFont(theme::font(mediumTextSize()));
+        p.drawText(QRectF(0, d + scaleHeight(8), width(), height() - d), Qt::AlignHCenter | Qt::AlignTop, label_);
+    }
+
+private:
+    int index_;
+    QRgb fill_;
+    QString label_;
+    QPixmap icon_;
+    GamePageState& state_;
+};
+
+QString illustrationPath(bool link, bool dark) {
+    if (link) return dark ? "assets/images/game_computer_dark_link.jpg" : "assets/images/game_computer_link.jpg";
+    return dark ? "assets/images/game_computer_dark.jpg" : "assets/images/game_computer.jpg";
+}
+
+}  // namespace
+
+namespace {
+GameModeOps* ensureOps(PageContext& context, std::unique_ptr<GameModeOps>& ops) {
+    if (ops == nullptr) ops = std::make_unique<ProgramGameModeOps>(context);
+    return ops.get();
+}
+}  // namespace
+
+GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidget* parent)
+    : PageView(std::make_unique<GamePageState>(context.language, context.scheduler, ensureOps(context, ops)), parent),
+      context_(context),
+      ops_(std::move(ops)) {
+    setObjectName("GamePage");
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    setPalette(palette);
+    gameState().setViewHooks({{},
+                              [this](const model::GameModel& game, bool isEdit, int index) {
+                                  openGameKeyEditor(game, isEdit, index);
+                              },
+                              [this] { openRootTip(); },
+                              [this](const std::string& key) { showMessage(key); },
+                              {},
+                              [this] {
+                                  if (gameScroll_ != nullptr) {
+                                      gameScroll_->verticalScrollBar()->setValue(
+                                          gameScroll_->verticalScrollBar()->maximum());
+                                  }
+                              }});
+    illustration_ = new QLabel(this);
+    illustration_->setObjectName("gameIllustration");
+    illustration_->setGraphicsEffect(new QGraphicsOpacityEffect(illustration_));
+    question_ = iconButton("assets/images/question.png", "?", scaleWidthPx(60), scaleHeightPx(60), "rootTipButton",
+                           [this] { openRootTip(); }, this);
+    rebuildView();
+}
+
+GamePage::~GamePage() = default;
+
+void GamePage::rebuildView() {
+    if (illustration_ == nullptr) return;
+    rebuildParts();
+    gameState().scheduleFirstGameTip();
+}
+
+void GamePage::rebuildParts() {
+    auto& state = gameState();
+    const bool link = state.linkIllustration();
+    const QPixmap picture = assetImage(illustrationPath(link, state.blinking() && state.opacity() < 0.5));
+    illustration_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
+    if (!picture.isNull()) {
+        illustration_->setPixmap(picture.scaled(illustration_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    static_cast<QGraphicsOpacityEffect*>(illustration_->graphicsEffect())->setOpacity(state.opacity());
+    question_->setVisible(!state.elevated());
+
+    const auto replace = [this](QWidget*& slot, QWidget* fresh) {
+        if (slot != nullptr) {
+            slot->hide();
+            slot->deleteLater();
+        }
+        slot = fresh;
+        slot->show();
+    };
+    const int scroll = gameScroll_ != nullptr ? gameScroll_->verticalScrollBar()->value() : 0;
+    replace(gameColumn_, buildGameColumn());
+    gameScroll_->verticalScrollBar()->setValue(scroll);
+    replace(speedRow_, buildSpeedRow());
+    replace(musicBlock_, buildMusicBlock());
+    replace(editDelete_, buildEditAndDelete());
+    if (editor_ != nullptr) editor_->raise();
+    resizeEvent(nullptr);
+}
+
+QWidget* GamePage::buildGameColumn() {
+    auto& state = gameState();
+    auto* column = new QWidget(this);
+    column->setObjectName("gameColumn");
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(scaleHeightPx(20));
+    gameScroll_ = new QScrollArea(column);
+    gameScroll_->setObjectName("gameList");
+    gameScroll_->setFrameShape(QFrame::NoFrame);
+    gameScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gameScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gameScroll_->setStyleSheet("background: transparent;");
+    auto* list = new QWidget;
+    auto* items = new QVBoxLayout(list);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(scaleHeightPx(40));
+    const auto& games = state.games();
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const QRgb ring = index == state.selectedGame() ? 0xFFFFFFFF
+                          : index == state.hoveredGame() ? 0x64FFFFFF
+                                                         : 0x00FFFFFF;
+        items->addWidget(new GameItem(index, QString::fromStdString(games[i].name), ring, state, list));
+    }
+    gameScroll_->setWidget(list);
+    const int shown = std::min<int>(static_cast<int>(games.size()), 3);
+    gameScroll_->setFixedSize(scaleWidthPx(180), shown * scaleHeightPx(165));
+    layout->addWidget(gameScroll_);
+    if (state.showsAddCard()) {
+        layout->addWidget(iconButton("assets/images/add_btn_2.png", "+", scaleHeightPx(85), scaleHeightPx(85),
+                                     "addGame", [this] { gameState().addCustomGame(); }, column),
+                          0, Qt::AlignHCenter);
+    }
+    column->adjustSize();
+    return column;
+}
+
+QWidget* GamePage::buildSpeedRow() {
+    auto& state = gameState();
+    auto* row = new QWidget(this);
+    row->setObjectName("speedRow");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
+    const auto& options = gameSpeedOptions();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const QRgb fill = options[i].rate == state.speed()   ? kAccent
+                          : index == state.hoveredSpeed()    ? kHoverFill
+                                                             : kInactive;
+        const QString label = QString::fromStdString(state.language().translate("syncSpeed_" + std::to_string(i)));
+        layout->addWidget(new SpeedItem(index, fill, options[i].icon, label, state, row));
+    }
+    row->adjustSize();
+    return row;
+}
+
+QWidget* GamePage::buildMusicBlock() {
+    auto& state = gameState();
+    auto* block = new QWidget(this);
+    block->setObjectName("musicBlock");
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* toggle = new ToggleSwitch(state.musicSync(), [this](bool on) {
+        // Redrawn after the toggle's own event, so the switch is not replaced mid-click.
+        QTimer::singleShot(0, this, [this, on] { gameState().onGameMusicSwitch(on); });
+    }, block);
+    toggle->setObjectName("musicSwitch");
+    layout->addWidget(toggle, 0, Qt::AlignRight);
+    layout->addSpacing(scaleHeightPx(20));
+    auto* title = new QLabel(QString::fromStdString(state.language().translate("syncBtnText1")), block);
+    title->setFont(theme::font(bodyTextSize()));
+    title->setStyleSheet("color: white;");
+    title->setAlignment(Qt::AlignRight);
+    layout->addWidget(title, 0, Qt::AlignRight);
+    layout->addSpacing(scaleHeightPx(10));
+    auto* note = new QLabel(QString::fromStdString(state.language().translate("syncBtnText2")), block);
+    note->setFont(theme::font(smallTextSize()));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(kGrey)));
+    note->setAlignment(Qt::AlignRight);
+    layout->addWidget(note, 0, Qt::AlignRight);
+    block->adjustSize();
+    return block;
+}
+
+QWidget* GamePage::buildEditAndDelete() {
+    auto* row = new QWidget(this);
+    row->setObjectName("editAndDelete");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(scaleWidthPx(15));
+    const int size = scaleHeightPx(55);
+    if (gameState().showsEditAndDelete()) {
+        layout->addWidget(iconButton("assets/images/edit.png", QStringLiteral("\u270E"), size, size, "editGame",
+                                     [this] { gameState().editSelectedGame(); }, row));
+        layout->addWidget(iconButton("assets/images/delete.png", QStringLiteral("\u2716"), size, size, "deleteGame",
+                                     [this] { gameState().deleteSelectedGame(); }, row));
+    } else {
+        row->setFixedSize(size, size);
+    }
+    row->adjustSize();
+    return row;
+}
+
+void GamePage::resizeEvent(QResizeEvent* event) {
+    if (event != nullptr) PageView::resizeEvent(event);
+    if (gameColumn_ == nullptr) return;
+    const int w = width();
+    const int h = height();
+    gameColumn_->move(w - scaleWidthPx(110) - gameColumn_->width(), scaleHeightPx(200));
+    musicBlock_->move(w - scaleWidthPx(155) - musicBlock_->width(), h - scaleHeightPx(80) - musicBlock_->height());
+    speedRow_->move(scaleWidthPx(gameState().linkIllustration() ? 440 : 540),
+                    h - scaleHeightPx(80) - speedRow_->height());
+    editDelete_->move(w - scaleWidthPx(150) - editDelete_->width(), scaleHeightPx(110));
+    question_->move(scaleWidthPx(60), scaleHeightPx(110));
+    if (editor_ != nullptr) editor_->setGeometry(rect());
+}
+
+void GamePage::openGameKeyEditor(const model::GameModel& game, bool isEdit, int index) {
+    if (editor_ != nullptr) return;
+    editorIsEdit_ = isEdit;
+    editorIndex_ = index;
+    editor_ = new GameKeyDiyPage(context_, ops_.get(), game, isEdit, index, [this](bool saved) {
+        // Leaves after the tap that asked for it has been handled.
+        QTimer::singleShot(0, this, [this, saved] { closeEditor(saved); });
+    }, this);
+    editor_->setNavigator(this);
+    editor_->setGeometry(rect());
+    editor_->show();
+    editor_->raise();
+    editor_->ensureCreated();
+    editor_->showPage();
+}
+
+void GamePage::popRoute(bool hasResult, bool result) {
+    QTimer::singleShot(0, this, [this, saved = hasResult && result] { closeEditor(saved); });
+}
+
+void GamePage::closeEditor(bool saved) {
+    if (editor_ == nullptr) return;
+    editor_->closePage();
+    editor_->hide();
+    editor_->deleteLater();
+    editor_ = nullptr;
+    if (gameState().isShown()) gameState().onGameEditorClosed(saved, editorIsEdit_, editorIndex_);
+}
+
+void GamePage::openRootTip() {
+    if (context_.services.dialogs == nullptr) return;
+    context_.services.dialogs->openDialog(adminTipDialogModel(context_.language, [this] {
+        gameState().tapRootTipRestart();
+    }));
+}
+
+void GamePage::showMessage(const std::string& key) {
+    if (context_.services.dialogs == nullptr) {
+        showToast(this, QString::fromStdString(context_.language.translate(key)));
+        return;
+    }
+    DialogServicePrompts(*context_.services.dialogs, context_.language)
+        .showNotice(context_.language.translate("gameRestApp"), context_.language.translate(key));
+}
+
+}  // namespace luxa::pages

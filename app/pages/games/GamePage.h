@@ -1,0 +1,59 @@
+#pragma once
+// The game mode page: the game list with the add card and the edit and delete
+// buttons of the user's games, the speed row, the music switch, the computer
+// picture and the administrator tip. The game key page opens over it, on the
+// page's own small stack, and hands back whether it saved.
+
+#include <memory>
+
+#include "pages/games/GameModeOps.h"
+#include "pages/games/GamePageState.h"
+#include "shell/frame/PageFactory.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace luxa::pages {
+
+class GameKeyDiyPage;
+
+class GamePage final : public shell::PageView, private shell::PageNavigator {
+public:
+    // `ops`: the program's game operations when null.
+    GamePage(shell::PageContext& context, std::unique_ptr<GameModeOps> ops = {}, QWidget* parent = nullptr);
+    ~GamePage() override;
+
+    GamePageState& gameState() { return static_cast<GamePageState&>(state()); }
+    GameKeyDiyPage* openEditor() const { return editor_; }
+
+protected:
+    void rebuildView() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void popRoute(bool hasResult, bool result) override;
+    void openGameKeyEditor(const model::GameModel& game, bool isEdit, int index);
+    void closeEditor(bool saved);
+    void openRootTip();
+    void showMessage(const std::string& key);
+    QWidget* buildGameColumn();
+    QWidget* buildSpeedRow();
+    QWidget* buildMusicBlock();
+    QWidget* buildEditAndDelete();
+    void rebuildParts();
+
+    shell::PageContext& context_;
+    std::unique_ptr<GameModeOps> ops_;
+    QLabel* illustration_ = nullptr;
+    QWidget* question_ = nullptr;
+    QWidget* gameColumn_ = nullptr;
+    QScrollArea* gameScroll_ = nullptr;
+    QWidget* speedRow_ = nullptr;
+    QWidget* musicBlock_ = nullptr;
+    QWidget* editDelete_ = nullptr;
+    GameKeyDiyPage* editor_ = nullptr;
+    bool editorIsEdit_ = false;
+    int editorIndex_ = 0;
+};
+
+}  // namespace luxa::pages

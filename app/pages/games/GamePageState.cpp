@@ -1,0 +1,252 @@
+#include "pages/games/GamePageState.h"
+
+#include "model/ModeEntry.h"
+
+namespace luxa::pages {
+
+namespace {
+constexpr Millis kEnterDelay{5};
+constexpr Millis kInitDelay{5};
+constexpr Millis kTipDelay{5};
+constexpr Millis kRemoveAnimation{80};
+constexpr Millis kScrollDelay{10};
+constexpr int kBlinkStepMs = 500;
+constexpr int kBlinkSteps = 5;
+constexpr int kBlinkFadeMs = 500;
+constexpr int kRestingFadeMs = 50;
+}  // namespace
+
+const std::vector<GameSpeedOption>& gameSpeedOptions() {
+    static const std::vector<GameSpeedOption> options{{0.95, "assets/images/slowest_speed.png"},
+                                                      {0.65, "assets/images/normal_speed.png"},
+                                                      {0.1, "assets/images/fast_speed.png"}};
+    return options;
+}
+
+GamePageState::GamePageState(shell::LanguageState& language, Scheduler& scheduler, GameModeOps* ops)
+    : BasePageState("GamePageState", language, scheduler), ops_(ops) {}
+
+void GamePageState::initStep() {
+    opacity_ = 1.0;
+    fadeTimeMs_ = kRestingFadeMs;
+    if (ops_ != nullptr) {
+        musicSync_ = ops_->isGameSyncMusic();
+        speed_ = ops_->gameSyncSpeed();
+    }
+    timers().afterReplacing("init", kInitDelay, [this] {
+        if (hooks_.replayListAnimation) hooks_.replayListAnimation();
+        initialising_ = false;
+    });
+}
+
+// Tied to the page: closing the page cancels a pending entry, so a game tab that
+// was left never switches the devices back to game mode.
+void GamePageState::onShowPage() {
+    deleting_ = false;
+    timers().afterReplacing("enter", kEnterDelay, [this] { enterGameMode(); });
+}
+
+int GamePageState::builtInGameCount() const { return ops_ != nullptr ? ops_->builtInGameCount() : 0; }
+
+bool GamePageState::isUserGame(int index) const {
+    return index >= builtInGameCount() && index >= 0 && index < static_cast<int>(games_.size());
+}
+
+void GamePageState::rebuildRequest(const std::function<void()>& change) {
+    change();
+    refreshIfMounted();
+}
+
+void GamePageState::enterGameMode() {
+    if (!initialising_ && hooks_.replayListAnimation) hooks_.replayListAnimation();
+    if (ops_ == nullptr) return;
+    if (ops_->hasModeController()) ops_->enterGameMode();
+    musicSync_ = ops_->isGameSyncMusic();
+    // Asked once per visit: the answer cannot change while the program runs.
+    if (ops_->hasModeController()) {
+        elevated_ = ops_->isElevated();
+        elevationKnown_ = true;
+    }
+    loadGameParams();
+    linkIllustration_ = ops_->usesLinkIllustration();
+    refreshIfMounted();
+}
+
+void GamePageState::loadGameParams() {
+    if (ops_ == nullptr) return;
+    rebuildRequest([this] {
+        model::GameModeSettings* settings = ops_->gameSettings();
+        int gameId = 0;
+        if (settings != nullptr && !settings->reloadFromConfig) {
+            speed_ = settings->smoothing;
+            musicSync_ = settings->musicSync;
+            gameId = settings->gameModel ? settings->gameModel->id : ops_->gameId();
+        } else {
+            speed_ = ops_->gameSyncSpeed();
+            musicSync_ = ops_->isGameSyncMusic();
+            gameId = ops_->gameId();
+            // The device takes the values it shows, so the engine runs at the
+            // rate and with the music sync the page displays.
+            if (settings != nullptr && ops_->hasModeController()) {
+                settings->reloadFromConfig = false;
+                settings->smoothing = speed_;
+                settings->musicSync = musicSync_;
+                ops_->setMusicSync(musicSync_);
+            }
+        }
+        selectedGame_ = ops_->hasModeController() ? ops_->gameIndexOfId(gameId) : 0;
+        rebuildGameItems();
+        selectGame(selectedGame_, true);
+    });
+}
+
+void GamePageState::selectGame(int index, bool forced) {
+    if (index == selectedGame_ && !forced) return;
+    if (ops_ == nullptr || !ops_->hasModeController()) return;
+    if (!ops_->activateGame(index)) return;
+    selectedGame_ = index;
+    if (index >= 0 && index < static_cast<int>(ops_->gameList().size())) {
+        ops_->saveGameId(ops_->gameList()[static_cast<std::size_t>(index)].id);
+    }
+}
+
+void GamePageState::tapGame(int index) {
+    rebuildRequest([&] {
+        selectGame(index, false);
+        selectedGame_ = index;
+    });
+}
+
+// The item under the pointer repaints itself: a page rebuild here would put a
+// new item under the pointer, whose enter event would rebuild again.
+void GamePageState::hoverGame(int index, bool entered) {
+    if (entered) {
+        hoveredGame_ = index;
+    } else if (hoveredGame_ == index) {
+        hoveredGame_ = -1;
+    }
+}
+
+// The item under the pointer repaints itself: a page rebuild here would put a
+// new item under the pointer, whose enter event would rebuild again.
+void GamePageState::hoverSpeed(int index, bool entered) {
+    if (entered) {
+        hoveredSpeed_ = index;
+    } else if (hoveredSpeed_ == index) {
+        hoveredSpeed_ = -1;
+    }
+}
+
+void GamePageState::rebuildGameItems() {
+    games_.clear();
+    if (ops_ == nullptr || !ops_->hasModeController()) return;
+    ops_->loadGameList();
+    games_ = ops_->gameList();
+}
+
+void GamePageState::addCustomGame() {
+    if (!showsAddCard()) return;
+    model::GameModel game = model::newGameModel(games_);
+    game.name = language().translate("gameMode");
+    if (hooks_.openGameKeyEditor) hooks_.openGameKeyEditor(game, false, static_cast<int>(games_.size()));
+}
+
+void GamePageState::editSelectedGame() {
+    if (!showsEditAndDelete()) return;
+    if (hooks_.openGameKeyEditor) {
+        hooks_.openGameKeyEditor(games_[static_cast<std::size_t>(selectedGame_)], true, selectedGame_);
+    }
+}
+
+void GamePageState::deleteSelectedGame() {
+    // One deletion at a time, of the game that was selected at the tap.
+    if (deleting_ || !showsEditAndDelete()) return;
+    const int index = selectedGame_;
+    const int id = games_[static_cast<std::size_t>(index)].id;
+    deleting_ = true;
+    // The store and the key hook change now, so a page left during the animation
+    // still loses the game and its keys stop firing.
+    if (ops_ != nullptr && ops_->hasModeController()) ops_->deleteUserGame(id);
+    if (hooks_.playRemoveAnimation) hooks_.playRemoveAnimation(index);
+    timers().afterReplacing("delete", kRemoveAnimation, [this, index] {
+        deleting_ = false;
+        rebuildRequest([&] {
+            rebuildGameItems();
+            selectedGame_ = index - 1;
+            selectGame(selectedGame_, true);
+        });
+    });
+}
+
+void GamePageState::onGameEditorClosed(bool saved, bool isEdit, int index) {
+    rebuildRequest([&] {
+        rebuildGameItems();
+        if (!saved) {
+            // The custom page's live trial registered edits that were not kept:
+            // the stored game takes its keys back.
+            selectGame(selectedGame_, true);
+            if (!isEdit) return;
+        }
+        const int target = isEdit ? index : static_cast<int>(games_.size()) - 1;
+        selectedGame_ = target;
+        selectGame(target, true);
+        timers().afterReplacing("scroll", kScrollDelay, [this] {
+            if (hooks_.scrollListToEnd) hooks_.scrollListToEnd();
+        });
+    });
+}
+
+void GamePageState::onGameSpeedSelected(double rate) {
+    rebuildRequest([&] {
+        if (ops_ != nullptr) {
+            auto* settings = ops_->hasModeController() ? ops_->gameSettings() : nullptr;
+            if (settings != nullptr) settings->smoothing = rate;
+            ops_->saveGameSyncSpeed(rate);
+        }
+        speed_ = rate;
+    });
+}
+
+void GamePageState::onGameMusicSwitch(bool on) {
+    if (ops_ != nullptr) {
+        ops_->saveIsGameSyncMusic(on);
+        if (ops_->hasModeController()) ops_->setMusicSync(on);
+    }
+    rebuildRequest([&] {
+        musicSync_ = on;
+        blinkIllustration();
+    });
+}
+
+void GamePageState::blinkIllustration() {
+    blinking_ = true;
+    fadeTimeMs_ = kBlinkFadeMs;
+    opacity_ = 1.0;
+    for (int step = 0; step < kBlinkSteps; ++step) {
+        timers().afterReplacing("blink" + std::to_string(step), Millis{step * kBlinkStepMs}, [this, step] {
+            rebuildRequest([&] {
+                opacity_ = step == 3 ? 1.0 : 1.0 - opacity_;
+                if (step == kBlinkSteps - 1) {
+                    fadeTimeMs_ = kRestingFadeMs;
+                    blinking_ = false;
+                }
+            });
+        });
+    }
+}
+
+void GamePageState::tapRootTipRestart() {
+    if (ops_ == nullptr || !ops_->hasModeController()) return;
+    if (!ops_->restartElevated() && hooks_.showMessage) hooks_.showMessage("elevatedRestartUnavailable");
+}
+
+void GamePageState::scheduleFirstGameTip() {
+    timers().afterReplacing("tip", kTipDelay, [this] {
+        if (ops_ == nullptr || !ops_->hasModeController()) return;
+        if (!elevationKnown_ || elevated_ || !ops_->isGameInitTip()) return;
+        if (hooks_.openRootTip) hooks_.openRootTip();
+        ops_->clearGameInitTip();
+    });
+}
+
+}  // namespace luxa::pages

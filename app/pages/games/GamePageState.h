@@ -1,0 +1,106 @@
+#pragma once
+// The game page's rules: entering game mode, the game list with its add card and
+// the edit and delete of the user's games, the speed options, the music switch
+// with its illustration blink, and the administrator tip.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pages/games/GameModeOps.h"
+#include "shell/page/BasePageState.h"
+
+namespace luxa::pages {
+
+inline constexpr int kGameLimit = 8;
+
+struct GameSpeedOption {
+    double rate;
+    const char* icon;
+};
+// Soft, Normal, Strong.
+const std::vector<GameSpeedOption>& gameSpeedOptions();
+
+class GamePageState final : public shell::BasePageState {
+public:
+    // What the page shows outside its own drawing: the remove animation of a
+    // game item, the custom page for a game, the tip dialog, a message toast and
+    // the list's slide-in and scroll.
+    struct ViewHooks {
+        std::function<void(int index)> playRemoveAnimation;
+        std::function<void(const model::GameModel& game, bool isEdit, int index)> openGameKeyEditor;
+        std::function<void()> openRootTip;
+        std::function<void(const std::string& textKey)> showMessage;
+        std::function<void()> replayListAnimation;
+        std::function<void()> scrollListToEnd;
+    };
+
+    GamePageState(shell::LanguageState& language, Scheduler& scheduler, GameModeOps* ops);
+
+    void setViewHooks(ViewHooks hooks) { hooks_ = std::move(hooks); }
+
+    // --- what the view reads ---
+    const std::vector<model::GameModel>& games() const { return games_; }
+    int builtInGameCount() const;
+    int selectedGame() const { return selectedGame_; }
+    int hoveredGame() const { return hoveredGame_; }
+    bool isUserGame(int index) const;
+    bool showsEditAndDelete() const { return isUserGame(selectedGame_); }
+    bool showsAddCard() const { return static_cast<int>(games_.size()) < kGameLimit; }
+    double speed() const { return speed_; }
+    int hoveredSpeed() const { return hoveredSpeed_; }
+    bool musicSync() const { return musicSync_; }
+    bool elevated() const { return elevated_; }
+    bool linkIllustration() const { return linkIllustration_; }
+    bool blinking() const { return blinking_; }
+    double opacity() const { return blinking_ ? opacity_ : 1.0; }
+    int fadeTimeMs() const { return fadeTimeMs_; }
+    bool initialising() const { return initialising_; }
+
+    // --- steps ---
+    void enterGameMode();
+    void loadGameParams();
+    void selectGame(int index, bool forced);
+    void tapGame(int index);
+    void hoverGame(int index, bool entered);
+    void hoverSpeed(int index, bool entered);
+    void rebuildGameItems();
+    void addCustomGame();
+    void editSelectedGame();
+    void deleteSelectedGame();
+    // The custom page was popped; `saved` when it handed back true.
+    void onGameEditorClosed(bool saved, bool isEdit, int index);
+    void onGameSpeedSelected(double rate);
+    void onGameMusicSwitch(bool on);
+    void blinkIllustration();
+    void tapRootTipRestart();
+    // After every draw of the page: the tip on a first visit.
+    void scheduleFirstGameTip();
+
+protected:
+    void initStep() override;
+    void onShowPage() override;
+
+private:
+    void rebuildRequest(const std::function<void()>& change);
+
+    GameModeOps* ops_;
+    ViewHooks hooks_;
+    std::vector<model::GameModel> games_;
+    bool musicSync_ = false;
+    bool initialising_ = true;
+    double opacity_ = 1.0;
+    bool blinking_ = false;
+    int fadeTimeMs_ = 50;
+    double speed_ = 0.65;
+    int hoveredSpeed_ = -1;
+    int selectedGame_ = 0;
+    int hoveredGame_ = -1;
+    bool elevated_ = false;
+    bool elevationKnown_ = false;
+    bool linkIllustration_ = false;
+    bool deleting_ = false;
+};
+
+}  // namespace luxa::pages

@@ -1,0 +1,93 @@
+// The game page and the game key page as widgets, offscreen: a tap on a game
+// selects it, the add card opens the key page, a key picked on the on-screen
+// keyboard reaches the binding and the hook, and a save adds the game.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "FakeGameModeOps.h"
+#include "pages/games/GameKeyDiyPage.h"
+#include "pages/games/GamePage.h"
+#include "shell/ui/UiScale.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::pages {
+namespace {
+
+using test::fakeGame;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "pages_games_widget_tests";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static auto* application = new QApplication(argc, argv);
+    return *application;
+}
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <typename T = QAbstractButton>
+T* child(QWidget& root, const char* name) {
+    auto* found = root.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(GamePageWidget, SelectAddPickAndSave) {
+    app();
+    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
+    shell::UiScale::forThisThread().computeWindowSize();
+    QtScheduler scheduler;
+    shell::LanguageState language(1);
+    shell::PageContext context{language, scheduler, {}};
+    auto owned = std::make_unique<test::FakeGameModeOps>();
+    auto& ops = *owned;
+    ops.builtIn = {fakeGame(1, "One", {{81}}), fakeGame(2, "Two", {{87}})};
+
+    QWidget window;
+    window.resize(1280, 720);
+    auto* page = new GamePage(context, std::move(owned), &window);
+    page->setGeometry(window.rect());
+    window.show();
+    settle(60);
+    ASSERT_EQ(page->gameState().games().size(), 2u);
+
+    QTest::mouseClick(child(*page, "gameItem1"), Qt::LeftButton);
+    EXPECT_EQ(page->gameState().selectedGame(), 1);
+    EXPECT_EQ(ops.storedGameId, 2);
+
+    QTest::mouseClick(child(*page, "addGame"), Qt::LeftButton);
+    settle(20);
+    GameKeyDiyPage* editor = page->openEditor();
+    ASSERT_NE(editor, nullptr);
+    settle(80);
+    editor->diyState().setExpanded(0);
+    settle(10);
+    // The new binding holds "A"; "B" joins it on the on-screen keyboard.
+    QTest::mouseClick(child(*editor, "key66"), Qt::LeftButton);
+    settle(150);
+    EXPECT_EQ(editor->diyState().game().gameKeyModelList[0].keys, (std::vector<int>{65, 66}));
+    EXPECT_EQ(ops.lastRegistration(), (std::vector<std::vector<int>>{{65, 66}}));
+
+    QTest::mouseClick(child(*editor, "saveGame"), Qt::LeftButton);
+    settle(50);
+    EXPECT_EQ(page->openEditor(), nullptr);
+    ASSERT_EQ(ops.user.size(), 1u);
+    EXPECT_EQ(page->gameState().selectedGame(), 2);
+    EXPECT_EQ(ops.lastRegistration(), (std::vector<std::vector<int>>{{65, 66}}));
+}
+
+}  // namespace
+}  // namespace luxa::pages

@@ -1,0 +1,153 @@
+#include "GameScreens.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <memory>
+
+#include "pages/games/GameKeyDiyPage.h"
+#include "pages/games/GameModeOps.h"
+#include "pages/games/GamePage.h"
+#include "pages/games/KeyMouseCodeOutputMap.h"
+#include "shell/dialogs/Toast.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/titlebar/TitleBar.h"
+#include "time/QtScheduler.h"
+
+namespace luxa::screens {
+
+using namespace luxa::shell;
+using namespace luxa::pages;
+
+namespace {
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+model::GameModel game(int id, const char* name, std::vector<std::vector<int>> keySets) {
+    model::GameModel g;
+    g.id = id;
+    g.name = name;
+    int result = id;
+    for (auto& keys : keySets) {
+        model::GameKeyModel b;
+        b.keys = std::move(keys);
+        b.result = ++result;
+        b.effect.colorRgbs = {{230, 40, 60}, {40, 120, 255}, {250, 200, 40}};
+        b.effect.speed = 60;
+        g.gameKeyModelList.push_back(b);
+    }
+    return g;
+}
+
+// Two built-in games and two of the user's; the Normal speed; no rights.
+class FixtureGameOps final : public GameModeOps {
+public:
+    FixtureGameOps() {
+        builtIn_ = {game(1, "Shooter", {{87}, {-10}}), game(2, "Racing", {{38}})};
+        user_ = {game(100, "Arena", {{17, 65}, {81}, {-11}}), game(101, "Raid", {{32}})};
+    }
+    bool hasModeController() const override { return true; }
+    void enterGameMode() override {}
+    void setMusicSync(bool) override {}
+    void loadGameList() override {
+        list_ = builtIn_;
+        list_.insert(list_.end(), user_.begin(), user_.end());
+    }
+    const std::vector<model::GameModel>& gameList() const override { return list_; }
+    int builtInGameCount() const override { return static_cast<int>(builtIn_.size()); }
+    bool activateGame(int index) override { return index >= 0 && index < static_cast<int>(list_.size()); }
+    int gameIndexOfId(int id) override {
+        loadGameList();
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (list_[i].id == id) return static_cast<int>(i);
+        }
+        return 0;
+    }
+    void registerGameKeys(const model::GameModel&) override {}
+    void deleteUserGame(int) override {}
+    bool saveUserGame(const model::GameModel&) override { return true; }
+    model::GameModeSettings* gameSettings() override { return &settings_; }
+    bool usesLinkIllustration() override { return false; }
+    double gameSyncSpeed() const override { return 0.65; }
+    bool isGameSyncMusic() const override { return true; }
+    int gameId() const override { return gameId_; }
+    bool isGameInitTip() const override { return initTip_; }
+    void saveGameSyncSpeed(double) override {}
+    void saveIsGameSyncMusic(bool) override {}
+    void saveGameId(int id) override { gameId_ = id; }
+    void clearGameInitTip() override { initTip_ = false; }
+    bool isElevated() override { return false; }
+    bool restartElevated() override { return false; }
+
+    int gameId_ = 100;
+    bool initTip_ = false;
+    std::vector<model::GameModel> user_;
+
+private:
+    std::vector<model::GameModel> builtIn_;
+    std::vector<model::GameModel> list_;
+    model::GameModeSettings settings_;
+};
+
+// The page over the frame's content, under the title bar.
+template <typename Page>
+void place(ShellFrame& frame, Page* page) {
+    page->setGeometry(frame.rect());
+    page->show();
+    frame.titleBar().raise();
+}
+
+}  // namespace
+
+void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) {
+    QtScheduler scheduler;
+    // The contexts outlive every frame (and the pages inside them).
+    std::vector<std::unique_ptr<PageContext>> contexts;
+    const auto gamePage = [&](const QString& name, std::function<void(FixtureGameOps&)> adjust,
+                              std::function<void(GamePage&)> act) {
+        frameScreen(name, [&](ShellFrame& frame) {
+            contexts.push_back(std::make_unique<PageContext>(PageContext{language, scheduler, {}}));
+            auto& ctx = contexts.back();
+            ctx->services.dialogs = &frame.dialogs();
+            ctx->services.toastLayer = &frame;
+            auto ops = std::make_unique<FixtureGameOps>();
+            adjust(*ops);
+            auto* page = new GamePage(*ctx, std::move(ops), &frame);
+            place(frame, page);
+            settle(60);
+            act(*page);
+            settle(300);
+        });
+    };
+
+    gamePage("games-game-page-own-game", [](FixtureGameOps&) {}, [](GamePage&) {});
+    gamePage("games-game-page-built-in", [](FixtureGameOps& ops) { ops.gameId_ = 1; }, [](GamePage&) {});
+    gamePage("games-game-page-full", [](FixtureGameOps& ops) {
+        for (int i = 0; i < 4; ++i) ops.user_.push_back(game(200 + i, "Extra", {{49 + i}}));
+    }, [](GamePage&) {});
+    gamePage("games-game-page-tip", [](FixtureGameOps& ops) { ops.initTip_ = true; }, [](GamePage&) {});
+    gamePage("games-game-key-page-editor", [](FixtureGameOps&) {}, [](GamePage& page) {
+        page.gameState().editSelectedGame();
+        settle(100);
+        if (auto* editor = page.openEditor()) editor->diyState().setExpanded(0);
+    });
+    gamePage("games-pickers-full-toast", [](FixtureGameOps&) {}, [](GamePage& page) {
+        page.gameState().editSelectedGame();
+        settle(100);
+        auto* editor = page.openEditor();
+        if (editor == nullptr) return;
+        editor->diyState().setExpanded(0);
+        settle(50);
+        // Ctrl+A is full: a third key is refused with the toast.
+        if (auto* key = editor->findChild<QAbstractButton*>("key66")) key->click();
+        if (auto* toast = editor->window()->findChild<Toast*>()) toast->settle();
+    });
+}
+
+}  // namespace luxa::screens
