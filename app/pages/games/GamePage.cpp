@@ -14,7 +14,7 @@
 
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/ProgramGameModeOps.h"
-#include "pages/games/ToggleSwitch.h"
+#include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/elevation/AdminTipDialog.h"

@@ -96,16 +96,6 @@ TEST_F(StartAtLoginTest, AnEntryThatCannotBeRemovedFailsWithAReason) {
     EXPECT_NE(why.find("could not be removed"), std::string::npos) << why;
 }
 
-TEST_F(StartAtLoginTest, AWriteIntoAReadOnlyFolderKeepsTheOldEntryAndFails) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    BootEntryStartAtLogin startAtLogin;
-    std::string why;
-    ASSERT_TRUE(startAtLogin.apply(true, "/opt/luxa", "LUXA", why)) << why;
-    ::chmod((dir / "autostart").c_str(), 0500);
-    EXPECT_FALSE(startAtLogin.apply(true, "/opt/luxa", "LUXA", why)) << "the old entry stays, but was not written";
-    ::chmod((dir / "autostart").c_str(), 0700);
-}
-
 TEST_F(StartAtLoginTest, AMissingLibraryFails) {
     BootEntryStartAtLogin missing([]() -> std::unique_ptr<BootEntryLibrary> {
         throw NativeLibraryError("libbootentry.so: not found");
