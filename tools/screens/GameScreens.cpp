@@ -146,7 +146,7 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
         settle(50);
         // Ctrl+A is full: a third key is refused with the toast.
         if (auto* key = editor->findChild<QAbstractButton*>("key66")) key->click();
-        if (auto* toast = editor->window()->findChild<Toast*>()) toast->settle();
+        if (auto* toast = dynamic_cast<Toast*>(editor->window()->findChild<QWidget*>("Toast"))) toast->settle();
     });
 }
 
