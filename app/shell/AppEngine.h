@@ -29,6 +29,7 @@ public:
     device::WorkerRegistry& workers() { return workers_; }
     device::ColorOutput& colorOutput() { return colorOutput_; }
     model::ProductManager& products() { return products_; }
+    device::DeviceThreadClient& deviceThread() { return deviceThread_; }
 
     // The services of the lighting engine over this engine and `stores`.
     engine::EngineServices engineServices(model::ConfigStores& stores);

@@ -9,6 +9,8 @@
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
 #include "shell/ProgramChecks.h"
+#include "shell/devices/SerialPortListController.h"
+#include "shell/frame/DeviceListSource.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/frame/ShellRoot.h"
 #include "shell/ui/Assets.h"
@@ -61,7 +63,13 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
                              parts.assetDir / "images" / "icon_LUXA.ico"};
     rootParts.pages = PageServices{&stores, &stores.preferences(), &products, &engine.colorOutput(), &engineServices};
     rootParts.pages.modeControllers = &engine::ModeControllerRegistry::instance();
-    static std::unique_ptr<DeviceListSource> devices = makeDeviceListSource();
+    // The device list follows the device thread's reports for the whole run.
+    static SerialPortListController* deviceList = new SerialPortListController(DeviceListServices{
+        products, stores.preferences(), stores.lightBarUserConfigStore(), engine.deviceThread(),
+        engineServices.workers, engineServices.effects, nullptr, nullptr,
+        [] { engine::ModeControllerRegistry::instance().syncLinkMode(); }});
+    rootParts.pages.deviceList = deviceList;
+    static std::unique_ptr<DeviceListSource> devices = makeDeviceListSource(*deviceList);
     rootParts.devices = devices.get();
     rootParts.splash = true;
     ProgramChecks* checks = parts.checks;
@@ -82,6 +90,7 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
     };
     root = new ShellRoot(rootParts, view);
     if (checks != nullptr) checks->attachDialogs(&root->frame().dialogs(), &root->language());
+    deviceList->setDialogs(&root->frame().dialogs(), &root->language());
 }
 
 }  // namespace luxa::shell

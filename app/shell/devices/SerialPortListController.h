@@ -96,6 +96,11 @@ public:
 
     // Null until the main page hands its host over.
     void setPromptHost(SubdevicePromptHost* host) { promptHost_ = host; }
+    // The prompts' dialogs and texts, once the window's frame exists.
+    void setDialogs(DialogService* dialogs, LanguageState* language) {
+        services_.dialogs = dialogs;
+        services_.language = language;
+    }
 
     // The devices of the latest report, in report order.
     const model::ProductList& productModelList() const { return productModelList_; }

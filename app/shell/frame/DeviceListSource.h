@@ -18,7 +18,9 @@ public:
     virtual void removePageListener(const std::string& name) = 0;
 };
 
+class SerialPortListController;
+
 // The program's device list controller, as the main page sees it.
-std::unique_ptr<DeviceListSource> makeDeviceListSource();
+std::unique_ptr<DeviceListSource> makeDeviceListSource(SerialPortListController& controller);
 
 }  // namespace luxa::shell

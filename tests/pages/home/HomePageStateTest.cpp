@@ -69,6 +69,9 @@ protected:
         pages.clear();
         log.clear();
         shownPositions.clear();
+        // The previous case's saves are written by the file writer thread: let them
+        // land before this case's file, or one may overwrite it.
+        model::FileWriter::shared().flush();
         std::filesystem::create_directories(dir / "config");
         std::ofstream(dir / "config" / "config.json") << config;
         store_ = std::make_unique<model::PreferencesStore>(dir / "config" / "config.json");
