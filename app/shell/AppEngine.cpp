@@ -1,5 +1,7 @@
 #include "shell/AppEngine.h"
 
+#include "engine/sampling/ScreenThemeColorOutPut.h"
+
 namespace luxa::shell {
 
 AppEngine::AppEngine(Scheduler& mainScheduler, device::WorkerRuntime& runtime, model::ProductManager& products)
@@ -20,6 +22,9 @@ engine::EngineServices AppEngine::engineServices(model::ConfigStores& stores) {
     services.workers = &workerControl_;
     services.device = &deviceOutput_;
     services.effects = &effects_;
+    // The screen worker captures only the areas it is handed when the sources
+    // are re-evaluated: without them sync and movie mode would light nothing.
+    services.captureAreas = [] { return engine::ScreenThemeColorOutPut::forThisThread().buildAllCaptureAreas(); };
     return services;
 }
 

@@ -37,12 +37,10 @@
 #include "engine/sampling/ScreenThemeColorOutPut.h"
 #include "engine/sampling/ScreenThemeColorThread.h"
 #include "model/ConfigStores.h"
+#include "PaintedScreen.h"
 #include "model/ProductManager.h"
 #include "serial/SerialLine.h"
 #include "time/QtScheduler.h"
-
-// After the project headers: Xlib defines macros such as None and Bool.
-#include <X11/Xlib.h>
 
 namespace luxa::engine {
 namespace {
@@ -54,31 +52,10 @@ using device::Bytes;
 using model::RgbColor;
 
 // ---- the painted screen -----------------------------------------------------------
-//
-// Nine regions at 1920 x 1080, laid out so that every multiGrid capture area lies
-// inside one of them (the side bands overlap the top and bottom bands at the
-// corners, so each corner is a region of its own that covers every area reaching
-// into it). The regions reach a little into the middle, which no area covers, so
-// the shrink's blocks at the band edges see one colour only.
-enum Region { topRightCorner, right, bottomRightCorner, bottomRight, bottomLeft, bottomLeftCorner, left,
-              topLeftCorner, top, kRegionCount };
 
-struct Rect {
-    int x, y;
-    unsigned w, h;
-};
-
-constexpr Rect kRegionRects[kRegionCount] = {
-    {1600, 0, 320, 180},   // topRightCorner: top columns 10 and 11, right row 0
-    {1660, 180, 260, 720}, // right: right rows 1-4
-    {1680, 900, 240, 180}, // bottomRightCorner: bottom column 7, right row 5
-    {960, 930, 720, 150},  // bottomRight: bottom columns 4-6
-    {240, 930, 720, 150},  // bottomLeft: bottom columns 1-3
-    {0, 900, 240, 180},    // bottomLeftCorner: bottom column 0, left row 5
-    {0, 180, 260, 720},    // left: left rows 1-4
-    {0, 0, 320, 180},      // topLeftCorner: top columns 0 and 1, left row 0
-    {320, 0, 1280, 150},   // top: top columns 2-9
-};
+using luxa::test::Region;
+using luxa::test::kRegionCount;
+using enum luxa::test::Region;
 
 using Palette = std::array<RgbColor, kRegionCount>;
 
@@ -94,11 +71,12 @@ Palette basePalette() {
 // TheLightBarFollowsThePaintedScreenEdgesThroughEveryThread): red on the right
 // half's regions, blue on the left half's, yellow on the top band.
 Palette handPalette() {
-    const RgbColor red{255, 0, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
+    const auto rgb = luxa::test::redRightBlueLeftYellowTop();
     Palette p;
-    for (Region r : {topRightCorner, right, bottomRightCorner, bottomRight}) p[static_cast<std::size_t>(r)] = red;
-    for (Region r : {bottomLeft, bottomLeftCorner, left, topLeftCorner}) p[static_cast<std::size_t>(r)] = blue;
-    p[top] = yellow;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        p[i] = RgbColor{static_cast<int>(rgb[i] >> 16), static_cast<int>((rgb[i] >> 8) & 0xFF),
+                        static_cast<int>(rgb[i] & 0xFF)};
+    }
     return p;
 }
 
@@ -110,27 +88,13 @@ Palette rotated(const Palette& p, std::size_t by) {
     return out;
 }
 
-// Paints the whole screen with one request (a copy from an off-screen pixmap), so
-// a capture sees either the old screen or the new one, never half of each.
 void paintScreen(const Palette& palette) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const int screen = DefaultScreen(display);
-    const Window root = RootWindow(display, screen);
-    const Pixmap canvas = XCreatePixmap(display, root, 1920, 1080, static_cast<unsigned>(DefaultDepth(display, screen)));
-    GC gc = XCreateGC(display, canvas, 0, nullptr);
-    auto fill = [&](const RgbColor& c, const Rect& r) {
-        XSetForeground(display, gc, (static_cast<unsigned long>(c.r) << 16) | (static_cast<unsigned long>(c.g) << 8) |
-                                        static_cast<unsigned long>(c.b));
-        XFillRectangle(display, canvas, gc, r.x, r.y, r.w, r.h);
-    };
-    fill(RgbColor{0, 0, 0}, Rect{0, 0, 1920, 1080});
-    for (int i = 0; i < kRegionCount; ++i) fill(palette[static_cast<std::size_t>(i)], kRegionRects[i]);
-    XCopyArea(display, canvas, root, gc, 0, 0, 1920, 1080, 0, 0);
-    XFreeGC(display, gc);
-    XFreePixmap(display, canvas);
-    XSync(display, False);
-    XCloseDisplay(display);
+    luxa::test::RegionColours rgb{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        rgb[i] = (static_cast<std::uint32_t>(palette[i].r) << 16) | (static_cast<std::uint32_t>(palette[i].g) << 8) |
+                 static_cast<std::uint32_t>(palette[i].b);
+    }
+    ASSERT_TRUE(luxa::test::paintScreen(rgb));
 }
 
 // The multiGrid colours of the painted screen in the flat side order: bottom-right
