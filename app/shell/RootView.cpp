@@ -73,6 +73,7 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
     rootParts.devices = devices.get();
     rootParts.splash = true;
     ProgramChecks* checks = parts.checks;
+    rootParts.pages.updates = checks != nullptr ? &checks->update() : nullptr;
     rootParts.hooks.armUpdateOffer = [checks] {
         if (checks != nullptr) checks->update().armStartOffer();
     };

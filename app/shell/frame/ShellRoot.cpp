@@ -24,8 +24,11 @@ ShellRoot::ShellRoot(const ShellRootParts& parts, QWidget& view)
       window_(parts.windowControl, parts.controller),
       tray_(std::make_unique<TrayService>(parts.tray, parts.scheduler, window_, language_, parts.trayIconPath)),
       titleBarActions_(parts.preferences, tray_.get(), window_, throttle_) {
+    // The pages' tray is the root's own (the general preferences page shows or hides it).
+    PageServices pages = parts.pages;
+    pages.tray = tray_.get();
     frame_ = new ShellFrame(ShellServices{parts.scheduler, language_, parts.products, titleBarActions_, window_,
-                                          parts.pages, parts.devices, parts.hooks, parts.splash},
+                                          pages, parts.devices, parts.hooks, parts.splash},
                             &view);
     auto* layout = view.layout() != nullptr ? view.layout() : new QVBoxLayout(&view);
     layout->setContentsMargins(0, 0, 0, 0);
