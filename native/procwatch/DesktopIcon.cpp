@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DesktopEntry.h"
+#include "XpmIcon.h"
 
 namespace procwatch {
 
@@ -126,28 +127,37 @@ std::optional<fs::path> resolveProgram(const std::string& program, const IconSea
     return std::nullopt;
 }
 
-std::optional<std::string> readPng(const fs::path& path) {
+// A PNG file as it stands, an XPM picture encoded as a PNG.
+std::optional<std::string> readIcon(const fs::path& path) {
     auto bytes = readBounded(path, kMaxIconBytes);
-    if (!bytes || !looksLikePng(*bytes)) return std::nullopt;
-    return bytes;
+    if (!bytes) return std::nullopt;
+    if (looksLikePng(*bytes)) return bytes;
+    return xpmToPng(*bytes);
+}
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() > tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 std::optional<std::string> iconPng(const std::string& icon, const std::vector<fs::path>& folders) {
     if (icon.find('/') != std::string::npos) {
         if (!fs::path(icon).is_absolute()) return std::nullopt;
-        return readPng(icon);
+        return readIcon(icon);
     }
     std::string name = icon;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+    if (endsWith(name, ".png") || endsWith(name, ".xpm")) name.resize(name.size() - 4);
     if (name.empty() || name == "." || name == ".." || name.size() > kMaxIconNameLength) return std::nullopt;
-    const std::string file = name + ".png";
-    for (const fs::path& folder : folders) {
-        for (const char* size : kThemeSizes) {
-            if (auto png = readPng(folder / "icons" / "hicolor" / size / "apps" / file)) return png;
+    // Any PNG before any XPM: the XPM pictures are the small, older ones.
+    for (const char* extension : {".png", ".xpm"}) {
+        const std::string file = name + extension;
+        for (const fs::path& folder : folders) {
+            for (const char* size : kThemeSizes) {
+                if (auto png = readIcon(folder / "icons" / "hicolor" / size / "apps" / file)) return png;
+            }
         }
-    }
-    for (const fs::path& folder : folders) {
-        if (auto png = readPng(folder / "pixmaps" / file)) return png;
+        for (const fs::path& folder : folders) {
+            if (auto png = readIcon(folder / "pixmaps" / file)) return png;
+        }
     }
     return std::nullopt;
 }

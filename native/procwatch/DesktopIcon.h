@@ -2,8 +2,9 @@
 // The icon of an installed application: the desktop entries in the data folders
 // are searched for one whose Exec launches the given executable, and the PNG its
 // Icon names is read (an absolute file, or a name in the hicolor theme's
-// application folders or the pixmaps folders). Every file read is bounded in
-// size and checked; nothing from an entry is run or written anywhere.
+// application folders or the pixmaps folders; an XPM picture is converted). Every
+// file read is bounded in size and checked; nothing from an entry is run or
+// written anywhere.
 
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ struct IconSearchPlaces {
 bool looksLikePng(std::string_view bytes);
 
 // The PNG bytes of the icon of the first desktop entry that launches `exePath`,
-// or nothing when no entry does or none of their icons can be read as a PNG.
+// or nothing when no entry does or none of their icons is a readable PNG or XPM.
 std::optional<std::string> desktopIconPng(std::string_view exePath, const IconSearchPlaces& places);
 
 }  // namespace procwatch

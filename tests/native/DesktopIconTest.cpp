@@ -7,11 +7,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "DesktopEntry.h"
 #include "DesktopIcon.h"
 #include "TempDir.h"
+#include "XpmIcon.h"
 
 namespace procwatch {
 namespace {
@@ -108,6 +111,105 @@ TEST(DesktopIcon, PngHeaderCheck) {
     EXPECT_FALSE(looksLikePng(pngBytes("").substr(0, 20)));
 }
 
+std::uint32_t be32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// The RGBA rows of a PNG written by encodePngRgba (stored zlib blocks), after
+// checking every chunk's CRC; throws on anything else.
+std::string storedPngPixels(const std::string& png, std::uint32_t& width, std::uint32_t& height) {
+    const auto crc = [](std::string_view data) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (char ch : data) {
+            c ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::string idat;
+    for (std::size_t at = 8; at < png.size();) {
+        const std::uint32_t length = be32(png, at);
+        const std::string typed = png.substr(at + 4, 4 + length);
+        if (crc(typed) != be32(png, at + 8 + length)) throw std::runtime_error("bad CRC");
+        if (typed.substr(0, 4) == "IHDR") {
+            width = be32(png, at + 8);
+            height = be32(png, at + 12);
+        }
+        if (typed.substr(0, 4) == "IDAT") idat += typed.substr(4);
+        at += 12 + length;
+    }
+    std::string raw;
+    for (std::size_t at = 2; at + 4 < idat.size();) {
+        const std::size_t length = static_cast<unsigned char>(idat.at(at + 1)) |
+                                   (static_cast<std::size_t>(static_cast<unsigned char>(idat.at(at + 2))) << 8);
+        raw += idat.substr(at + 5, length);
+        at += 5 + length;
+    }
+    std::string rgba;
+    const std::size_t row = width * 4 + 1;
+    for (std::size_t y = 0; y < height; ++y) {
+        if (raw.at(y * row) != 0) throw std::runtime_error("filtered row");
+        rgba += raw.substr(y * row + 1, row - 1);
+    }
+    return rgba;
+}
+
+std::string px(int r, int g, int b, int a) {
+    return {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), static_cast<char>(a)};
+}
+
+TEST(XpmIcon, DecodesPalettesOfEveryKindIntoAPng) {
+    const std::string xpm =
+        "/* XPM */\nstatic char *icon[] = {\n/* columns rows colours chars-per-pixel */\n"
+        "\"3 2 6 2\",\n"
+        "\"   c None\",\n\".. c #FF8000\",\n\"#a c #0f0\",\n\"bb s edge c light gray\",\n\"c. m black c #00000000FFFF\",\n"
+        "\"d. c gray100\",\n"
+        "\"  ..#a\",\n\"bbc.d.\"};\n";
+    const auto png = xpmToPng(xpm);
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(looksLikePng(*png));
+    std::uint32_t width = 0, height = 0;
+    EXPECT_EQ(storedPngPixels(*png, width, height), px(0, 0, 0, 0) + px(255, 128, 0, 255) + px(0, 255, 0, 255) +
+                                                        px(211, 211, 211, 255) + px(0, 0, 255, 255) + px(255, 255, 255, 255));
+    EXPECT_EQ(width, 3u);
+    EXPECT_EQ(height, 2u);
+
+    // Larger than one stored block.
+    const auto big = encodePngRgba(200, 100, std::string(200 * 100 * 4, '\x7f'));
+    ASSERT_TRUE(big);
+    EXPECT_EQ(storedPngPixels(*big, width, height), std::string(200 * 100 * 4, '\x7f'));
+}
+
+TEST(XpmIcon, RefusesWhatItCannotReadExactly) {
+    const auto xpm = [](const std::string& header, const std::string& colours, const std::string& rows) {
+        return "/* XPM */\nstatic char *i[] = {\"" + header + "\", " + colours + ", " + rows + "};";
+    };
+    const std::string ok = xpm("2 1 1 1", "\". c #fff\"", "\"..\"");
+    ASSERT_TRUE(xpmToPng(ok));
+    const std::string cases[] = {
+        "static char *i[] = {\"2 1 1 1\", \". c #fff\", \"..\"};",  // no XPM comment
+        xpm("2 1 1", "\". c #fff\"", "\"..\""),                        // short header
+        xpm("2 2 1 1", "\". c #fff\"", "\"..\""),                      // a row missing
+        xpm("2 1 1 1", "\". c #fff\"", "\"...\""),                     // row too long
+        xpm("2 1 1 1", "\". c #fff\"", "\".x\""),                      // pixel of no colour
+        xpm("2 1 1 1", "\". c burlywood\"", "\"..\""),                 // unknown colour name
+        xpm("2 1 1 1", "\". c gray101\"", "\"..\""),                   // past the grey ramp
+        xpm("2 1 1 1", "\". c #ffff\"", "\"..\""),                     // bad colour length
+        xpm("2 1 1 1", "\". q #fff\"", "\"..\""),                      // bad context key
+        xpm("2 1 1 1", "\". c\"", "\"..\""),                           // no colour
+        xpm("0 1 1 1", "\". c #fff\"", "\"\""),                        // no width
+        xpm("513 1 1 1", "\". c #fff\"", "\"..\""),                    // too wide
+        xpm("2 1 1 5", "\". c #fff\"", "\"..\""),                      // too many chars a pixel
+        xpm("2 1 1 1", "\". c #f\\ff\"", "\"..\""),                  // escape
+        xpm("2 1 1 1", "\". c #fff\"", "\"..") ,                      // unterminated string
+        xpm("99999999999 1 1 1", "\". c #fff\"", "\"..\""),            // number overflow
+        "/* XPM */ /* unterminated comment",
+    };
+    for (const auto& c : cases) EXPECT_FALSE(xpmToPng(c)) << c;
+}
+
 class DesktopIconSearch : public ::testing::Test {
 protected:
     luxa::test::TempDir dir;
@@ -179,6 +281,17 @@ TEST_F(DesktopIconSearch, NothingWithoutAMatchingEntryOrAReadableIcon) {
     // The broken ones do not keep a good entry from being found.
     writeFile(system / "applications" / "zz-good.desktop", entry("shooter", "shooter"));
     EXPECT_EQ(desktopIconPng((bin / "shooter").string(), places), pngBytes("icon"));
+}
+
+TEST_F(DesktopIconSearch, XpmIconsAreConvertedAndComeAfterPngOnes) {
+    writeFile(system / "applications" / "shooter.desktop", entry("shooter", "shooter.xpm"));
+    writeFile(system / "pixmaps" / "shooter.xpm", "/* XPM */\nstatic char *s[] = {\"1 1 1 1\", \"x c red\", \"x\"};\n");
+    const auto converted = desktopIconPng((bin / "shooter").string(), places);
+    ASSERT_TRUE(converted);
+    std::uint32_t width = 0, height = 0;
+    EXPECT_EQ(storedPngPixels(*converted, width, height), px(255, 0, 0, 255));
+    writeFile(system / "icons" / "hicolor" / "16x16" / "apps" / "shooter.png", pngBytes("png"));
+    EXPECT_EQ(desktopIconPng((bin / "shooter").string(), places), pngBytes("png"));
 }
 
 TEST_F(DesktopIconSearch, AnEntryOfTheUserHidesTheInstalledOneOfTheSameId) {
