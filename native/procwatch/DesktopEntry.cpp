@@ -37,6 +37,8 @@ std::string unescapeValue(std::string_view value) {
 }  // namespace
 
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text) {
+    // A NUL would cut a file name built from the values short.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     std::optional<std::string> type, exec, icon, hidden;
     bool inMainGroup = false;
     bool sawMainGroup = false;

@@ -46,8 +46,9 @@ std::string entry(const std::string& exec, const std::string& icon) {
 }
 
 TEST(DesktopEntry, ReadsTheMainGroupOfApplicationsOnly) {
+    using namespace std::string_view_literals;
     const struct {
-        const char* text;
+        std::string_view text;
         const char* exec;  // null: no entry
         const char* icon;
     } cases[] = {
@@ -63,6 +64,7 @@ TEST(DesktopEntry, ReadsTheMainGroupOfApplicationsOnly) {
         {"[Desktop Entry]\nType=Application\nExec=a\nIcon=i\nnot a key\n", nullptr, nullptr},
         {"[Desktop Entry\nType=Application\nExec=a\nIcon=i\n", nullptr, nullptr},
         {"[Other]\nType=Application\nExec=a\nIcon=i\n", nullptr, nullptr},
+        {"[Desktop Entry]\nType=Application\nExec=a\nIcon=i\0x\n"sv, nullptr, nullptr},
         {"", nullptr, nullptr},
     };
     for (const auto& c : cases) {
