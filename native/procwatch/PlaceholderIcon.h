@@ -1,8 +1,8 @@
 #pragma once
-// The icon written for an executable: a 32 x 32 PNG of one accent-blue square.
-// Linux executables (and Windows ones run through a compatibility layer) carry
-// no icon resource that could be read without a PE parser, so every game gets
-// this picture.
+// The icon written for an executable that no installed desktop entry launches:
+// a 32 x 32 PNG of one accent-blue square.
+// Executables themselves carry no icon that could be read without a PE parser
+// (games run through a compatibility layer), so the other games get this picture.
 
 #include <cstddef>
 

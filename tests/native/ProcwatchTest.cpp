@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "ChildProcess.h"
@@ -81,6 +83,67 @@ TEST(Procwatch, SavesAPlaceholderIconIntoAnExistingFolder) {
 
     EXPECT_EQ(p.saveIcon("game.exe", (dir / "missing").c_str()), "<null>");
     EXPECT_EQ(p.saveIcon(nullptr, dir.path().c_str()), "<null>");
+}
+
+// Sets an environment variable for the lifetime of this object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (previous_) {
+            ::setenv(name_, previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+TEST(Procwatch, SavesTheIconOfAnInstalledEntryThatLaunchesTheExecutable) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path saved = dir / "activeExe";
+    fs::create_directories(data / "applications");
+    fs::create_directories(saved);
+    ScopedEnv dataHome("XDG_DATA_HOME", (dir / "empty-home").string());
+    ScopedEnv dataDirs("XDG_DATA_DIRS", data.string());
+    const auto write = [](const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    const fs::path game = dir / "games" / "Sky Racer";
+    write(game, "#!/bin/sh\n");
+    fs::permissions(game, fs::perms::owner_all);
+    // The application's own icon: the first 24 bytes of a real PNG header are all the
+    // library checks, the rest is this test's marker.
+    const std::string icon = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x40\0\0\0\x40\x08\x06\0\0\0", 29) +
+                             "sky racer icon";
+    write(data / "icons" / "hicolor" / "64x64" / "apps" / "sky-racer.png", icon);
+    write(data / "applications" / "sky-racer.desktop",
+          "[Desktop Entry]\nType=Application\nName=Sky Racer\nExec=\"" + game.string() + "\" %U\nIcon=sky-racer\n");
+
+    Procwatch p;
+    EXPECT_EQ(p.saveIcon(game.c_str(), saved.c_str()), (saved / "Sky Racer.png").string());
+    EXPECT_EQ(test::readFile(saved / "Sky Racer.png"), icon);
+
+    // Another executable, and then a broken entry: the placeholder.
+    const fs::path other = dir / "games" / "other";
+    write(other, "#!/bin/sh\n");
+    fs::permissions(other, fs::perms::owner_all);
+    const std::string placeholderPath = p.saveIcon(other.c_str(), saved.c_str());
+    const std::string placeholder = test::readFile(placeholderPath);
+    EXPECT_EQ(placeholder.substr(1, 3), "PNG");
+    EXPECT_NE(placeholder, icon);
+    write(data / "applications" / "sky-racer.desktop",
+          "[Desktop Entry]\nType=Application\nExec=\"" + game.string() + "\nIcon=sky-racer\n");
+    p.saveIcon(game.c_str(), saved.c_str());
+    EXPECT_EQ(test::readFile(saved / "Sky Racer.png"), placeholder);
 }
 
 }  // namespace
