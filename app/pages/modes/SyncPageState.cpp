@@ -38,23 +38,23 @@ void SyncPageState::onShowPage() {
     // The stored values go into the device's settings first, so the sources
     // below already see its music sync.
     loadSyncParams();
-    if (auto* controller = services_.syncMovieGame) {
+    if (auto* controller = services_.syncMovieGame()) {
         controller->setModeKey(model::kModeSync);
         controller->setCaptureLayout(model::kModeSync, model::ScreenCaptureColorModeEmun::multiGrid);
         controller->restartSources();
     }
-    if (services_.products != nullptr) illustration_ = chooseIllustration(*services_.products);
+    if (services_.products() != nullptr) illustration_ = chooseIllustration(*services_.products());
     refreshIfMounted();
 }
 
 void SyncPageState::onClosePage() {
     blink_.stop();
-    if (auto* controller = services_.syncMovieGame) controller->stopFeatures();
+    if (auto* controller = services_.syncMovieGame()) controller->stopFeatures();
 }
 
 model::ScreenModeSettings* SyncPageState::currentSettings() const {
-    if (services_.products == nullptr) return nullptr;
-    model::ModeAttribute* attribute = services_.products->currentModeAttribute();
+    if (services_.products() == nullptr) return nullptr;
+    model::ModeAttribute* attribute = services_.products()->currentModeAttribute();
     return attribute != nullptr ? &attribute->syncSettings : nullptr;
 }
 
@@ -96,7 +96,7 @@ void SyncPageState::onSyncSpeedSelected(int optionIndex) {
 
 void SyncPageState::onSyncBrightnessChanged(double percent) {
     setBrightness(percent);
-    if (auto* controller = services_.syncMovieGame) controller->setSyncBrightness(brightnessFraction_);
+    if (auto* controller = services_.syncMovieGame()) controller->setSyncBrightness(brightnessFraction_);
     refreshIfMounted();
 }
 
@@ -106,7 +106,7 @@ void SyncPageState::onSyncBrightnessChangeEnd(double percent) {
 }
 
 void SyncPageState::onSyncMusicSwitch(bool on) {
-    musicSync_.toggle(on, services_.syncMovieGame);
+    musicSync_.toggle(on, services_.syncMovieGame());
     blink_.start(brightnessFraction_);
     refreshIfMounted();
 }
