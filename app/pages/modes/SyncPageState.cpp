@@ -11,10 +11,13 @@ namespace luxa::pages {
 SyncPageState::SyncPageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services)
     : BasePageState("SyncPageState", language, scheduler),
       services_(services),
-      musicSync_(model::kModeSync,
-                 [this](bool on) {
-                     if (auto* prefs = services_.preferences()) prefs->saveIsSyncMusic(on);
-                 }),
+      musicSync_(
+          [this](bool on) {
+              if (auto* prefs = services_.preferences()) prefs->saveIsSyncMusic(on);
+          },
+          [this](bool on) {
+              if (auto* controller = services_.syncMovieGame()) controller->setMusicSync(model::kModeSync, on);
+          }),
       blink_(timers(), [this] { refreshIfMounted(); }) {}
 
 void SyncPageState::initStep() {
@@ -106,7 +109,7 @@ void SyncPageState::onSyncBrightnessChangeEnd(double percent) {
 }
 
 void SyncPageState::onSyncMusicSwitch(bool on) {
-    musicSync_.toggle(on, services_.syncMovieGame());
+    musicSync_.toggle(on);
     blink_.start(brightnessFraction_);
     refreshIfMounted();
 }
