@@ -182,8 +182,7 @@ void X11Captor::release() {
     format_.reset();
     connection_.reset();
     sharedUnavailable_ = false;
-    screenWidth_ = 0;
-    screenHeight_ = 0;
+    screen_ = {};
     forgetPlan();
 }
 
@@ -211,8 +210,7 @@ bool X11Captor::connect(std::string& error) {
             return false;
         }
     }
-    screenWidth_ = 0;
-    screenHeight_ = 0;
+    screen_ = {};
     if (options_.followDamage && !sharedUnavailable_) followDamage();
     return true;
 }
@@ -245,67 +243,41 @@ void X11Captor::followDamage() {
 }
 
 bool X11Captor::readScreenSize(std::string& error) {
-    Display* display = connection_->display();
-    Window rootReturn = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    XErrorTrap trap(display);
-    const Status status =
-        XGetGeometry(display, DefaultRootWindow(display), &rootReturn, &x, &y, &width, &height, &border, &depth);
-    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
+    const std::optional<ScreenSize> size = connection_->rootWindowSize(error);
     if (lostConnection(error)) return false;
-    if (status == 0 || !failure.empty() || width == 0 || height == 0 || width > 65535 || height > 65535) {
-        error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
-        return false;
-    }
-    screenWidth_ = static_cast<int>(width);
-    screenHeight_ = static_cast<int>(height);
+    if (!size) return false;
+    screen_ = *size;
     return true;
 }
 
 void X11Captor::takeScreenChanges() {
-    Display* display = connection_->display();
-    const Window root = DefaultRootWindow(display);
-    // Reads what the server has sent without asking it anything.
-    while (!connection_->lost() && XEventsQueued(display, QueuedAfterReading) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == ConfigureNotify && event.xconfigure.window == root && event.xconfigure.width > 0 &&
-            event.xconfigure.height > 0) {
-            screenWidth_ = event.xconfigure.width;
-            screenHeight_ = event.xconfigure.height;
-        } else if (damage_ != 0 && event.type == damageEventBase_ + XDamageNotify) {
-            damaged_ = true;
-        }
-    }
+    connection_->takeQueuedEvents(screen_, [this](int eventType) {
+        if (damage_ != 0 && eventType == damageEventBase_ + XDamageNotify) damaged_ = true;
+    });
 }
 
 bool X11Captor::grab(float /*scale*/, GrabbedFrame& frame, std::string& error) {
     if (!connect(error)) return false;
     takeScreenChanges();
     if (lostConnection(error)) return false;
-    if (screenWidth_ == 0 && !readScreenSize(error)) return false;
+    if (screen_.width == 0 && !readScreenSize(error)) return false;
 
     const XImage* image = nullptr;
     usedSharedMemory_ = false;
     if (!sharedUnavailable_) {
         std::string sharedError;
-        if (grabShared(screenWidth_, screenHeight_, sharedError)) {
+        if (grabShared(screen_.width, screen_.height, sharedError)) {
             image = shared_->image();
             usedSharedMemory_ = true;
         } else if (lostConnection(error)) {
             return false;
-        } else if (screenWidth_ == 0 && !readScreenSize(error)) {
+        } else if (screen_.width == 0 && !readScreenSize(error)) {
             return false;
         }
     }
     if (image == nullptr) {
-        if (!grabPlain(screenWidth_, screenHeight_, error)) {
-            if (!lostConnection(error)) screenWidth_ = 0;  // the screen may have shrunk: read its size anew
+        if (!grabPlain(screen_.width, screen_.height, error)) {
+            if (!lostConnection(error)) screen_.width = 0;  // the screen may have shrunk: read its size anew
             return false;
         }
         image = plain_.get();
@@ -332,7 +304,7 @@ bool X11Captor::grabShared(int width, int height, std::string& error) {
     if (!copied || !failure.empty() || connection_->lost()) {
         error = "XShmGetImage failed" + (failure.empty() ? std::string() : ": " + failure);
         shared_.reset();  // set up afresh next time, at the size read anew
-        screenWidth_ = 0;
+        screen_.width = 0;
         return false;
     }
     ++copyRequests_;
@@ -389,9 +361,9 @@ bool X11Captor::screenSize(int& width, int& height, std::string& error) {
     if (!connect(error)) return false;
     takeScreenChanges();
     if (lostConnection(error)) return false;
-    if (screenWidth_ == 0 && !readScreenSize(error)) return false;
-    width = screenWidth_;
-    height = screenHeight_;
+    if (screen_.width == 0 && !readScreenSize(error)) return false;
+    width = screen_.width;
+    height = screen_.height;
     return true;
 }
 
@@ -466,7 +438,7 @@ bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripIm
         error = "no shared memory to copy strips into";
         return false;
     }
-    if (plan.screenWidth != screenWidth_ || plan.screenHeight != screenHeight_) {
+    if (plan.screenWidth != screen_.width || plan.screenHeight != screen_.height) {
         error = "the screen size changed";
         return false;
     }
@@ -545,7 +517,7 @@ bool X11Captor::grabStrips(const BandPlan& plan, bool fresh, std::vector<StripIm
     }
     if (!failure.empty()) {
         error = "copying the screen failed: " + failure;
-        screenWidth_ = 0;  // the screen may have changed size: read it anew
+        screen_.width = 0;  // the screen may have changed size: read it anew
         return false;
     }
     for (std::size_t i : sent) copiedPixels_ += plan.strips[i].width * static_cast<unsigned long long>(plan.strips[i].height);

@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "../ScreenCaptor.h"
+#include "X11Connection.h"
 
-typedef struct _XDisplay Display;
 struct _XImage;
 
 namespace pixgrab {
-
-class X11Connection;
 
 class X11Captor final : public ScreenCaptor {
 public:
@@ -94,8 +92,7 @@ private:
     bool sharedUnavailable_ = false;
     // The root window's size, read once and then followed through its structure
     // events: no extra round trip.
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
+    ScreenSize screen_;
     bool usedSharedMemory_ = false;
     // DAMAGE: the damage object on the root window (0 without), the event code it
     // reports with, a region to take it into, and whether it reported since it was

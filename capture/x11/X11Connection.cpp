@@ -98,6 +98,39 @@ X11Connection::~X11Connection() {
 
 void X11Connection::onLost(Display*, void* self) { static_cast<X11Connection*>(self)->lost_ = true; }
 
+std::optional<ScreenSize> X11Connection::rootWindowSize(std::string& error) {
+    Window rootReturn = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    XErrorTrap trap(display_);
+    const Status status =
+        XGetGeometry(display_, DefaultRootWindow(display_), &rootReturn, &x, &y, &width, &height, &border, &depth);
+    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
+    if (status == 0 || !failure.empty() || lost_ || width == 0 || height == 0 || width > 65535 || height > 65535) {
+        error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
+        return std::nullopt;
+    }
+    return ScreenSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+void X11Connection::takeQueuedEvents(ScreenSize& size, const std::function<void(int eventType)>& otherEvent) {
+    const Window root = DefaultRootWindow(display_);
+    while (!lost_ && XEventsQueued(display_, QueuedAfterReading) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ConfigureNotify && event.xconfigure.window == root && event.xconfigure.width > 0 &&
+            event.xconfigure.height > 0) {
+            size = ScreenSize{event.xconfigure.width, event.xconfigure.height};
+        } else if (otherEvent) {
+            otherEvent(event.type);
+        }
+    }
+}
+
 XErrorTrap::XErrorTrap(Display* display) : display_(display) {
     caughtError = 0;
     previous_ = reinterpret_cast<void (*)()>(XSetErrorHandler(&onError));

@@ -1,12 +1,20 @@
 #pragma once
 // One X connection of the library, and the error handling every X call needs.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _XDisplay Display;
 
 namespace pixgrab {
+
+// The size of the default screen in pixels.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
 
 // The DISPLAY the connections are opened for, or a note that it is not set.
 std::string displayName();
@@ -28,6 +36,16 @@ public:
     bool lost() const { return lost_; }
     // What DISPLAY was when the connection was opened.
     const std::string& name() const { return name_; }
+
+    // The size of the root window of the default screen, asked of the server: one
+    // round trip. None, with the reason, on an X error (also one of a request sent
+    // before without a reply: its error arrives first), a lost connection or a
+    // size outside 1-65535.
+    std::optional<ScreenSize> rootWindowSize(std::string& error);
+    // Takes the events the server has already sent, without asking it anything: a
+    // new size of the root window (when its structure events are selected) goes
+    // into `size`; the type of every other event to `otherEvent`.
+    void takeQueuedEvents(ScreenSize& size, const std::function<void(int eventType)>& otherEvent = {});
 
 private:
     X11Connection(Display* display, std::string name);

@@ -13,7 +13,7 @@ std::optional<ScreenSize> X11ScreenSize::read(std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (connection_ && connection_->name() != displayName()) connection_.reset();
     if (connection_) {
-        takeEvents();
+        connection_->takeQueuedEvents(size_);
         if (connection_->lost()) connection_.reset();
     }
     if (!connection_ && !connect(error)) return std::nullopt;
@@ -36,41 +36,15 @@ bool X11ScreenSize::connect(std::string& error) {
     ++opened_;
     Display* display = connection->display();
     // Selected first, then read: a change after the reading arrives as an event.
-    XErrorTrap trap(display);
+    // The selection has no reply; an error of it arrives before the size's reply
+    // and fails the reading.
     XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
-    Window rootReturn = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    const Status status =
-        XGetGeometry(display, DefaultRootWindow(display), &rootReturn, &x, &y, &width, &height, &border, &depth);
-    const std::string failure = trap.check(XErrorTrap::Wait::ForReplies);
-    if (status == 0 || !failure.empty() || connection->lost() || width == 0 || height == 0 || width > 65535 ||
-        height > 65535) {
-        error = "cannot read the size of the root window" + (failure.empty() ? std::string() : ": " + failure);
-        return false;
-    }
-    size_ = ScreenSize{static_cast<int>(width), static_cast<int>(height)};
+    const std::optional<ScreenSize> size = connection->rootWindowSize(error);
+    if (!size) return false;
+    size_ = *size;
     connection_ = std::move(connection);
-    takeEvents();
+    connection_->takeQueuedEvents(size_);
     return true;
-}
-
-void X11ScreenSize::takeEvents() {
-    Display* display = connection_->display();
-    const Window root = DefaultRootWindow(display);
-    // Reads what the server has sent without asking it anything.
-    while (!connection_->lost() && XEventsQueued(display, QueuedAfterReading) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == ConfigureNotify && event.xconfigure.window == root && event.xconfigure.width > 0 &&
-            event.xconfigure.height > 0) {
-            size_ = ScreenSize{event.xconfigure.width, event.xconfigure.height};
-        }
-    }
 }
 
 }  // namespace pixgrab

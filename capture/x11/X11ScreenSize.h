@@ -11,14 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "X11Connection.h"
+
 namespace pixgrab {
-
-class X11Connection;
-
-struct ScreenSize {
-    int width = 0;
-    int height = 0;
-};
 
 class X11ScreenSize {
 public:
@@ -36,7 +31,6 @@ public:
 
 private:
     bool connect(std::string& error);
-    void takeEvents();
 
     mutable std::mutex mutex_;
     std::unique_ptr<X11Connection> connection_;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "ProgramOptions.h"
 #include "TempDir.h"
 #include "X11Windows.h"
 #include "XvfbDisplay.h"
@@ -29,16 +30,9 @@ TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     TempDir work;
-    std::filesystem::create_directory(work / "runtime");
-    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
 
-    ChildProcess::Options options;
-    options.environment = {{"DISPLAY", display.name()},
-                           {"QT_QPA_PLATFORM", "xcb"},
-                           {"XDG_RUNTIME_DIR", (work / "runtime").string()},
-                           {"LUXA_SECOND_INSTANCE_NOTICE", "stderr"}};
-    options.workingDir = work.path();
-    options.stderrFile = work / "first.err";
+    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "first.err");
+    options.environment["LUXA_SECOND_INSTANCE_NOTICE"] = "stderr";
     ChildProcess first(LUXA_EXECUTABLE, options);
 
     X11Windows windows(display.name());
@@ -67,16 +61,8 @@ TEST(Host, MissingApplicationModuleEndsWithExitCodeOne) {
     TempDir work;
     // A copy of the executable without its data folder beside it.
     std::filesystem::copy_file(LUXA_EXECUTABLE, work / "LUXA");
-    std::filesystem::create_directory(work / "runtime");
-    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
 
-    ChildProcess::Options options;
-    options.environment = {{"DISPLAY", display.name()},
-                           {"QT_QPA_PLATFORM", "xcb"},
-                           {"XDG_RUNTIME_DIR", (work / "runtime").string()}};
-    options.workingDir = work.path();
-    options.stderrFile = work / "err";
-    ChildProcess luxa(work / "LUXA", options);
+    ChildProcess luxa(work / "LUXA", programOptions(display.name(), work.path(), work / "err"));
     EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(1));
     EXPECT_NE(readFile(work / "err").find("app"), std::string::npos);
 }
@@ -98,20 +84,13 @@ TEST(Host, ALockErrorOrAFailedStartEndsWithExitCodeOneAndSaysWhy) {
     };
     for (const auto& c : cases) {
         TempDir work;
-        std::filesystem::create_directory(work / "runtime");
-        std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
+        ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
+        options.environment["LUXA_SECOND_INSTANCE_NOTICE"] = "stderr";
         if (c.blockWithFolder) {
             std::filesystem::create_directory(work / c.blocked);
         } else {
             std::ofstream(work / c.blocked) << "not a folder";
         }
-        ChildProcess::Options options;
-        options.environment = {{"DISPLAY", display.name()},
-                               {"QT_QPA_PLATFORM", "xcb"},
-                               {"XDG_RUNTIME_DIR", (work / "runtime").string()},
-                               {"LUXA_SECOND_INSTANCE_NOTICE", "stderr"}};
-        options.workingDir = work.path();
-        options.stderrFile = work / "err";
         ChildProcess luxa(LUXA_EXECUTABLE, options);
         EXPECT_EQ(luxa.waitForExit(20s), std::optional<int>(1)) << c.what;
         const std::string err = readFile(work / "err");

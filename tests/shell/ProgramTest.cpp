@@ -26,6 +26,7 @@
 #include "WaitFor.h"
 #include "ChildProcess.h"
 #include "DeviceSimulator.h"
+#include "ProgramOptions.h"
 #include "TempDir.h"
 #include "X11Windows.h"
 #include "XvfbDisplay.h"
@@ -38,6 +39,7 @@ using luxa::test::waitUntil;
 
 using namespace std::chrono_literals;
 using luxa::test::ChildProcess;
+using luxa::test::programOptions;
 using luxa::test::readFile;
 using luxa::test::X11Windows;
 
@@ -52,19 +54,12 @@ TEST(Program, IdentifiesASimulatedLightBarAndExitsWithZeroWhenClosed) {
     luxa::test::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     luxa::test::TempDir work;
-    std::filesystem::create_directory(work / "runtime");
-    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
 
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();
 
-    ChildProcess::Options options;
-    options.environment = {{"DISPLAY", display.name()},
-                           {"QT_QPA_PLATFORM", "xcb"},
-                           {"XDG_RUNTIME_DIR", (work / "runtime").string()},
-                           {"LUXA_EXTRA_SERIAL_PORTS", bar.portPath()}};
-    options.workingDir = work.path();
-    options.stderrFile = work / "err";
+    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
+    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
     // The program never writes into its own folder: it keeps copies in the user folder.
     const auto shipped = std::filesystem::path(LUXA_EXECUTABLE).parent_path() / "data" / "assets" / "config";
     const std::string shippedPreferences = readFile(shipped / "config.json");
@@ -169,21 +164,14 @@ TEST_P(ProgramExit, WithLightsOffOnExitTheBarEndsDarkAndTheProgramWithZeroUnderF
     luxa::test::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     luxa::test::TempDir work;
-    std::filesystem::create_directory(work / "runtime");
-    std::filesystem::permissions(work / "runtime", std::filesystem::perms::owner_all);
     const std::filesystem::path program = installCopy(work / "program");
     setShippedPreference(program, "isCloseAppToOffLightKey", true);
 
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();
 
-    ChildProcess::Options options;
-    options.environment = {{"DISPLAY", display.name()},
-                           {"QT_QPA_PLATFORM", "xcb"},
-                           {"XDG_RUNTIME_DIR", (work / "runtime").string()},
-                           {"LUXA_EXTRA_SERIAL_PORTS", bar.portPath()}};
-    options.workingDir = work.path();
-    options.stderrFile = work / "err";
+    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
+    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
     ChildProcess luxa(program, options);
 
     X11Windows windows(display.name());

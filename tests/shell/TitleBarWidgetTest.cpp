@@ -10,10 +10,10 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 
 #include "FakeScheduler.h"
+#include "OffscreenApp.h"
 #include "WaitForEvents.h"
 #include "TempDir.h"
 #include "model/KeyedThrottle.h"
@@ -35,15 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 using luxa::test::FakeScheduler;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "shell_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 struct RecordingWindow final : WindowActions {
     void hideWindow() override { log.push_back("hide"); }
     void minimiseWindow() override { log.push_back("minimise"); }
@@ -61,7 +52,7 @@ struct RecordingWindow final : WindowActions {
 // The frame's parts over fakes; the tray preference is off, so close exits.
 struct FrameHarness {
     FrameHarness() {
-        app();
+        luxa::test::offscreenApp();
         pages::registerPlaceholderPages();
     }
     static bool writeConfig(const std::filesystem::path& file) {
@@ -179,7 +170,7 @@ TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {
 }
 
 TEST(SliderWidget, EndOfADragReportsTheFinalValueEvenWhenTheLastMoveWasDropped) {
-    app();
+    luxa::test::offscreenApp();
     FakeScheduler clock;
     std::vector<double> changed, ended;
     MySlider slider(MySliderOptions{216, 20, 0, 100, 0, [&](double v) { changed.push_back(v); },
@@ -198,7 +189,7 @@ TEST(SliderWidget, EndOfADragReportsTheFinalValueEvenWhenTheLastMoveWasDropped) 
 }
 
 TEST(AnimatedItemListWidget, ARemovalNamesItsRecordEvenWhenTheListChangedMeanwhile) {
-    app();
+    luxa::test::offscreenApp();
     auto label = [](const char* text) { return new QLabel(text); };
     AnimatedItemList list({{"11", label("a")}, {"22", label("b")}, {"33", label("c")}}, AnimatedItemListOptions{});
     list.show();
@@ -242,7 +233,7 @@ TEST(KeyCapWidget, AFullButtonShowsItsMessageInsteadOfSelecting) {
 }
 
 TEST(GapRowWidget, GapsOnlyBetweenNeighbours) {
-    app();
+    luxa::test::offscreenApp();
     EXPECT_EQ(GapRow({new QLabel("a")}, 10).gapCount(), 0);
     EXPECT_EQ(GapRow({new QLabel("a"), new QLabel("b"), new QLabel("c")}, 10).gapCount(), 2);
 }

@@ -1,12 +1,10 @@
 #include "GameScreens.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <memory>
 
+#include "ScreenKit.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePage.h"
@@ -22,12 +20,6 @@ using namespace luxa::shell;
 using namespace luxa::pages;
 
 namespace {
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 model::GameModel game(int id, const char* name, std::vector<std::vector<int>> keySets) {
     model::GameModel g;
@@ -120,9 +112,9 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
             adjust(*ops);
             auto* page = new GamePage(*ctx, std::move(ops), &frame);
             place(frame, page);
-            settle(60);
+            runEvents(60);
             act(*page);
-            settle(300);
+            runEvents(300);
         });
     };
 
@@ -134,16 +126,16 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
     gamePage("games-game-page-tip", [](FixtureGameOps& ops) { ops.initTip_ = true; }, [](GamePage&) {});
     gamePage("games-game-key-page-editor", [](FixtureGameOps&) {}, [](GamePage& page) {
         page.gameState().editSelectedGame();
-        settle(100);
+        runEvents(100);
         if (auto* editor = page.openEditor()) editor->diyState().setExpanded(0);
     });
     gamePage("games-pickers-full-toast", [](FixtureGameOps&) {}, [](GamePage& page) {
         page.gameState().editSelectedGame();
-        settle(100);
+        runEvents(100);
         auto* editor = page.openEditor();
         if (editor == nullptr) return;
         editor->diyState().setExpanded(0);
-        settle(50);
+        runEvents(50);
         // Ctrl+A is full: a third key is refused with the toast.
         if (auto* key = editor->findChild<QAbstractButton*>("key66")) key->click();
         if (auto* toast = dynamic_cast<Toast*>(editor->window()->findChild<QWidget*>("Toast"))) toast->settle();

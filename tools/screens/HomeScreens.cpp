@@ -1,20 +1,17 @@
 #include "HomeScreens.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 
+#include "ScreenKit.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 #include "model/store/FileWriter.h"
 #include "pages/home/HomePage.h"
 #include "shell/frame/SplashView.h"
-#include "shell/ui/Theme.h"
 #include "time/QtScheduler.h"
 
 namespace luxa::screens {
@@ -22,25 +19,6 @@ namespace luxa::screens {
 using namespace luxa::shell;
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QWidget& widget, const QString& folder, const QString& name) {
-    const QString path = folder + "/" + name + ".png";
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 std::shared_ptr<model::ProductModel> device(int type, int subdevices) {
     auto product = model::createProductModel(type);
@@ -71,11 +49,7 @@ bool homeScreen(const QString& folder, const QString& name, std::shared_ptr<mode
     context.services.preferences = &preferences;
 
     QWidget window;
-    window.resize(kWidth, kHeight);
-    window.setAutoFillBackground(true);
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, theme::color(theme::kBackground));
-    window.setPalette(palette);
+    prepareScreenWindow(window);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* page = new pages::HomePage(context, &window);
@@ -88,7 +62,7 @@ bool homeScreen(const QString& folder, const QString& name, std::shared_ptr<mode
     page->homeState().setHoveredTab(-1);
     if (arrange) arrange(*page);
     runEvents(30);
-    const bool ok = save(window, folder, name);
+    const bool ok = savePng(window, folder, name);
     delete page;
     model::FileWriter::shared().flush();
     return ok;
@@ -117,10 +91,10 @@ int renderHomeScreens(const QString& folder) {
     splash.freezeAt(0);
     splash.show();
     runEvents(20);
-    failures += save(splash, folder, "home-splash") ? 0 : 1;
+    failures += savePng(splash, folder, "home-splash") ? 0 : 1;
     splash.freezeAt(1300);
     runEvents(20);
-    failures += save(splash, folder, "home-splash-darkening") ? 0 : 1;
+    failures += savePng(splash, folder, "home-splash-darkening") ? 0 : 1;
     return failures;
 }
 

@@ -1,36 +1,19 @@
 #include "ModeScreens.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPalette>
 #include <QTemporaryDir>
+#include <QWidget>
 
-#include <cstdio>
 #include <functional>
 
+#include "ScreenKit.h"
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
 #include "pages/modes/ModePages.h"
-#include "shell/ui/Theme.h"
 
 namespace luxa::screens {
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-void settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-class NoDeviceThread final : public device::DeviceThreadClient {
-public:
-    void sendToDeviceThread(device::MainSendPayload) override {}
-};
 
 std::shared_ptr<model::ProductModel> bar(const std::string& port) {
     auto product = model::createProductModel(2);
@@ -101,11 +84,7 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
             context.services.stores = &stores;
             context.services.colorOutput = &output;
             QWidget window;
-            window.resize(kWidth, kHeight);
-            window.setAutoFillBackground(true);
-            QPalette palette = window.palette();
-            palette.setColor(QPalette::Window, shell::theme::color(shell::theme::kBackground));
-            window.setPalette(palette);
+            prepareScreenWindow(window);
             shell::PageView* page = shell::PageFactory::forThisThread().build(pageName, context, &window);
             if (page == nullptr) {
                 ++failures;
@@ -114,18 +93,12 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
             page->setGeometry(window.rect());
             window.show();
             page->ensureCreated();
-            settle(1700);  // past the colour page's first wireless refresh
+            runEvents(1700);  // past the colour page's first wireless refresh
             page->state().refreshIfMounted();
-            settle(20);
+            runEvents(20);
             QString name = QString::fromStdString(pageName).toLower().replace("page", "");
             if (name == "color") name = "colour";
-            const QString path = folder + "/modes-" + name + "-" + fixture.name + ".png";
-            if (!window.grab().save(path)) {
-                std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-                ++failures;
-            } else {
-                std::printf("%s\n", qPrintable(path));
-            }
+            if (!savePng(window, folder, "modes-" + name + "-" + fixture.name)) ++failures;
             page->closePage();
         }
     }

@@ -1,12 +1,10 @@
 #include "ProductScreens.h"
 
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <cstdio>
 #include <functional>
 
+#include "ScreenKit.h"
 #include "device/DeviceFindStatus.h"
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
@@ -20,17 +18,6 @@
 namespace luxa::screens {
 
 namespace {
-
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The screens send nothing to a device.
-struct NoDeviceThread final : device::DeviceThreadClient {
-    void sendToDeviceThread(device::MainSendPayload) override {}
-};
 
 std::shared_ptr<model::ProductModel> product(int type, const std::string& port) {
     auto made = model::createProductModel(type);
@@ -61,16 +48,10 @@ int renderProductScreens(const QString& folder) {
         context.services.products = &products;
         context.services.deviceList = &deviceList;
         pages::SelectProductPage page(context, nullptr);
-        page.resize(1280, 720);
+        page.resize(kWidth, kHeight);
         page.show();
         runEvents(50);
-        const QString path = folder + "/product-" + name + ".png";
-        if (!page.grab().save(path)) {
-            std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-            ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
+        if (!savePng(page, folder, QStringLiteral("product-") + name)) ++failures;
     };
     screen("empty-usb-occupied", device::DeviceFindStatus{device::kStatusUsbOccupy, {}, 0});
     screen("one-device", device::DeviceFindStatus{"", {product(1, "/dev/ttyUSB0")}, 0});

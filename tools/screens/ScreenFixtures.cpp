@@ -6,10 +6,8 @@
 #include "GameScreens.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -45,6 +43,7 @@
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
 #include "HomeScreens.h"
+#include "ScreenKit.h"
 #include "SpecialScreens.h"
 
 namespace luxa::screens {
@@ -52,15 +51,6 @@ namespace luxa::screens {
 using namespace luxa::shell;
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Window operations with no window: the screenshots never move or close it.
 struct NoWindow final : WindowActions {
@@ -120,13 +110,7 @@ ScreenFixtures::~ScreenFixtures() = default;
 int ScreenFixtures::renderAll(const QString& folder) {
     int failures = 0;
     auto save = [&](QWidget& widget, const QString& name) {
-        const QString path = folder + "/" + name + ".png";
-        if (!widget.grab().save(path)) {
-            std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-            ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
+        if (!savePng(widget, folder, name)) ++failures;
     };
     Parts& p = *parts_;
     auto frameScreen = [&](const QString& name, const std::function<void(ShellFrame&)>& arrange) {
@@ -200,11 +184,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     {
         PageContext context{p.language, p.scheduler};
         QWidget window;
-        window.resize(kWidth, kHeight);
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
-        window.setPalette(palette);
+        prepareScreenWindow(window);
         if (PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", context, &window)) {
             page->setGeometry(window.rect());
             window.show();
@@ -250,11 +230,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     // The common controls on one page.
     {
         QWidget page;
-        page.resize(kWidth, kHeight);
-        page.setAutoFillBackground(true);
-        QPalette palette = page.palette();
-        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
-        page.setPalette(palette);
+        prepareScreenWindow(page);
         auto* grid = new QGridLayout(&page);
         grid->setContentsMargins(scaleWidthPx(80), scaleHeightPx(60), scaleWidthPx(80), scaleHeightPx(60));
         grid->setHorizontalSpacing(scaleWidthPx(80));

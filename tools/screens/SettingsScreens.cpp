@@ -1,11 +1,9 @@
 #include "SettingsScreens.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 
+#include "ScreenKit.h"
 #include "model/ConfigStores.h"
 #include "pages/settings/RegisterSettingsPages.h"
 #include "pages/settings/widgets/AboutAndVersionPages.h"
@@ -14,7 +12,6 @@
 #include "pages/settings/widgets/SettingHomePage.h"
 #include "shell/dialogs/DialogOverlay.h"
 #include "shell/dialogs/DialogService.h"
-#include "shell/ui/Theme.h"
 #include "time/QtScheduler.h"
 
 namespace luxa::screens {
@@ -24,20 +21,10 @@ using namespace luxa::pages;
 
 namespace {
 
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // A settings home in a window of its own, with a dialog overlay over it.
 struct SettingsWindow {
     SettingsWindow(PageContext& context) {
-        window.resize(1280, 720);
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme::color(theme::kBackground));
-        window.setPalette(palette);
+        prepareScreenWindow(window);
         home = new SettingHomePage(context, &window);
         home->setGeometry(window.rect());
         overlay = new DialogOverlay(&window);
@@ -78,12 +65,12 @@ void renderSettingsScreens(const QString& workFolder, const std::function<void(Q
     DialogService::setCurrent(&dialogs);
     general.window.show();
     general.home->showPage();
-    settle(1000);
+    runEvents(1000);
     save(general.window, "settings-general");
     if (auto* page = dynamic_cast<GeneralPreferencesPage*>(general.home->tabPage(0))) {
         page->generalState().toggle(GeneralSwitch::tray, true);
     }
-    settle(400);
+    runEvents(400);
     save(general.window, "settings-general-tray-question");
     dialogs.closeAllDialogs();
     DialogService::setCurrent(nullptr);
@@ -92,20 +79,20 @@ void renderSettingsScreens(const QString& workFolder, const std::function<void(Q
     SettingsWindow tabs(context);
     tabs.window.show();
     tabs.home->showPage();
-    settle(200);
+    runEvents(200);
     tabs.home->homeState().switchSettingTab(1);
-    settle(1000);
+    runEvents(1000);
     save(tabs.window, "settings-game-preferences");
     tabs.home->homeState().switchSettingTab(3);
-    settle(200);
+    runEvents(200);
     save(tabs.window, "settings-about");
     tabs.home->homeState().switchSettingTab(2);
-    settle(200);
+    runEvents(200);
     if (auto* page = dynamic_cast<VersionUpdatePage*>(tabs.home->tabPage(2))) {
         for (const char* status : {"alreadyUpdate", "newVersionUpdate", "loading", "checkFailed"}) {
             // The status as the update check sets it.
             page->versionState().showStatusForScreens(status);
-            settle(50);
+            runEvents(50);
             save(tabs.window, QString("settings-version-%1").arg(status));
         }
     }

@@ -1,15 +1,12 @@
 #include "SpecialScreens.h"
 
-#include <QEventLoop>
-#include <QPalette>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "ScreenKit.h"
 #include "model/KeyedThrottle.h"
 #include "model/ProductManager.h"
 #include "pages/special/LightBarPage.h"
@@ -20,7 +17,6 @@
 #include "shell/dialogs/DialogService.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/page/LanguageState.h"
-#include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
 
@@ -29,19 +25,6 @@ namespace luxa::screens {
 using namespace luxa::pages;
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-void wait(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct NoDeviceThread final : device::DeviceThreadClient {
-    void sendToDeviceThread(device::MainSendPayload) override {}
-};
 
 struct World {
     World() {
@@ -87,12 +70,7 @@ struct World {
 // The content area of the home page with a dialog layer over the whole window.
 struct Window {
     Window() : overlay(new shell::DialogOverlay(&root)), dialogs(world.scheduler, *overlay) {
-        root.resize(kWidth, kHeight);
-        // A palette, not a style sheet: a sheet would reach the dialogs' labels too.
-        QPalette palette = root.palette();
-        palette.setColor(QPalette::Window, shell::theme::color(shell::theme::kBackground));
-        root.setPalette(palette);
-        root.setAutoFillBackground(true);
+        prepareScreenWindow(root);
         shell::DialogService::setCurrent(&dialogs);
     }
     ~Window() {
@@ -118,13 +96,7 @@ struct Window {
 int renderSpecialScreens(const QString& folder) {
     int failures = 0;
     auto save = [&](QWidget& widget, const QString& name) {
-        const QString path = folder + "/" + name + ".png";
-        if (!widget.grab().save(path)) {
-            std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-            ++failures;
-        } else {
-            std::printf("%s\n", qPrintable(path));
-        }
+        if (!savePng(widget, folder, name)) ++failures;
     };
 
     auto subdeviceScreen = [&](const QString& name, const std::function<void(SubDeviceAreaPage&, Window&)>& arrange) {
@@ -137,9 +109,9 @@ int renderSpecialScreens(const QString& folder) {
         window.place(page);
         window.root.show();
         page->ensureCreated();
-        wait(450);
+        runEvents(450);
         arrange(*page, window);
-        wait(300);
+        runEvents(300);
         save(window.root, name);
     };
     subdeviceScreen("special-subdevice-area", [](SubDeviceAreaPage&, Window&) {});
@@ -166,14 +138,14 @@ int renderSpecialScreens(const QString& folder) {
         window.place(page);
         window.root.show();
         page->ensureCreated();
-        wait(900);
+        runEvents(900);
         window.dialogs.closeAllDialogs();  // the once-a-run mounting tip
-        wait(200);
+        runEvents(200);
         save(window.root, "special-home-two-products");
         window.world.products.lastSpecialProductId = window.world.manager->getIdentityID();
         page->closePage();
         page->showPage();
-        wait(900);
+        runEvents(900);
         save(window.root, "special-home-wireless-manager");
         page->closePage();
     }
@@ -194,10 +166,10 @@ int renderSpecialScreens(const QString& folder) {
         window.place(page);
         window.root.show();
         page->ensureCreated();
-        wait(500);
+        runEvents(500);
         save(window.root, "special-light-bar-tip");
         window.dialogs.closeAllDialogs();
-        wait(200);
+        runEvents(200);
         save(window.root, "special-light-bar");
     }
     return failures;

@@ -2,11 +2,11 @@
 // HSV conversions for colours whose channels all lie in 0-255, for the loops that
 // run per lamp on every sender tick (colour chain and frame building).
 //
-// They compute exactly what RgbColor::toHsv and RgbColor::fromHsv compute, with
-// the same double operations in the same order, so every result is bit for bit
-// the same; they only leave out what cannot happen for such colours (masking,
-// NaN and range checks) and take c / 255 from a table instead of dividing. The
-// tests compare them with RgbColor over a dense grid of the colour cube.
+// They run the arithmetic of RgbColor::toHsv and RgbColor::fromHsv (shared in
+// model/HsvArithmetic.h), so every result is bit for bit the same; they only leave
+// out what cannot happen for such colours (masking, NaN and range checks) and take
+// c / 255 from a table instead of dividing. The tests compare them with RgbColor
+// over a dense grid of the colour cube.
 //
 // One more fact the fast paths rely on, also checked by the tests: for every
 // colour of the cube fromHsv(toHsv(c)) == c, so setting a colour's HSV value to
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
+#include "model/HsvArithmetic.h"
 #include "model/RgbColor.h"
 
 namespace luxa::device::bytehsv {
@@ -38,75 +38,12 @@ inline double unit(int byte) { return kUnit[static_cast<std::size_t>(byte)]; }
 
 // RgbColor::toHsv for a colour with every channel in 0-255.
 inline model::Hsv toHsv(const model::RgbColor& c) {
-    const int ri = c.r;
-    const int gi = c.g;
-    const int bi = c.b;
-    const double red = unit(ri);
-    const double green = unit(gi);
-    const double blue = unit(bi);
-    const int maxi = std::max({ri, gi, bi});
-    const double maxc = unit(maxi);
-    const double minc = unit(std::min({ri, gi, bi}));
-    const double delta = maxc - minc;
-
-    double hue = 0.0;
-    if (maxi > 0 && delta > 0.0) {
-        if (maxi == ri) {
-            hue = 60.0 * ((green - blue) / delta);
-            if (hue < 0.0) hue += 360.0;
-        } else if (maxi == gi) {
-            hue = 60.0 * ((blue - red) / delta + 2.0);
-        } else {
-            hue = 60.0 * ((red - green) / delta + 4.0);
-        }
-    }
-    const double saturation = maxc == 0.0 ? 0.0 : delta / maxc;
-    return model::Hsv{hue, saturation, maxc};
-}
-
-// The channel rounding of RgbColor::fromHsv: half away from zero into 0..255.
-// For 0 <= scaled < 255 the difference to its integer part is exact.
-inline int toChannel(double component) {
-    if (!(component > 0.0)) return 0;
-    const double scaled = component * 255.0;
-    if (scaled >= 255.0) return 255;
-    const int whole = static_cast<int>(scaled);
-    return whole + (scaled - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+    return model::hsv::toHsvOfBytes(c.r, c.g, c.b, [](int byte) { return unit(byte); });
 }
 
 // RgbColor::fromHsv for hue in 0..360 and saturation and value in 0..1 (what
 // toHsv gives, and every value the chain sets), so no clamping is needed.
-inline model::RgbColor fromHsv(double h, double s, double v) {
-    const double chroma = s * v;
-    const double sector = h / 60.0;
-    const double wrapped = sector < 2.0 ? sector : sector < 4.0 ? sector - 2.0 : sector < 6.0 ? sector - 4.0 : 0.0;
-    const double secondary = chroma * (1.0 - std::fabs(wrapped - 1.0));
-    const double match = v - chroma;
-
-    double red = 0.0;
-    double green = 0.0;
-    double blue = 0.0;
-    if (h < 60.0) {
-        red = chroma;
-        green = secondary;
-    } else if (h < 120.0) {
-        red = secondary;
-        green = chroma;
-    } else if (h < 180.0) {
-        green = chroma;
-        blue = secondary;
-    } else if (h < 240.0) {
-        green = secondary;
-        blue = chroma;
-    } else if (h < 300.0) {
-        red = secondary;
-        blue = chroma;
-    } else {
-        red = chroma;
-        blue = secondary;
-    }
-    return model::RgbColor{toChannel(red + match), toChannel(green + match), toChannel(blue + match)};
-}
+inline model::RgbColor fromHsv(double h, double s, double v) { return model::hsv::fromHsvInRange(h, s, v); }
 
 // RgbColor::setBrightness(value) for value in 0..1: nothing to do when the colour
 // already has that value.

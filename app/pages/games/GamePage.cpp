@@ -125,7 +125,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         icon_ = assetImage(icon);
         connect(this, &QAbstractButton::clicked, this,
-                [this] { state_.onGameSpeedSelected(gameSpeedOptions()[static_cast<std::size_t>(index_)].rate); });
+                [this] { state_.onGameSpeedSelected(speedOptions()[static_cast<std::size_t>(index_)].rate); });
     }
 
 protected:
@@ -297,13 +297,13 @@ QWidget* GamePage::buildSpeedRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
-    const auto& options = gameSpeedOptions();
+    const auto& options = speedOptions();
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int index = static_cast<int>(i);
-        const QRgb fill = options[i].rate == state.speed()   ? kAccent
-                          : index == state.hoveredSpeed()    ? kHoverFill
-                                                             : kInactive;
-        const QString label = QString::fromStdString(state.language().translate("syncSpeed_" + std::to_string(i)));
+        const QRgb fill = state.selectedSpeedIndex() == index ? kAccent
+                          : index == state.hoveredSpeed()     ? kHoverFill
+                                                              : kInactive;
+        const QString label = QString::fromStdString(state.language().translate(options[i].labelKey));
         layout->addWidget(new SpeedItem(index, fill, options[i].icon, label, state, row));
     }
     row->adjustSize();

@@ -10,27 +10,34 @@ constexpr Millis kInitDelay{5};
 constexpr Millis kTipDelay{5};
 constexpr Millis kRemoveAnimation{80};
 constexpr Millis kScrollDelay{10};
-constexpr int kBlinkStepMs = 500;
-constexpr int kBlinkSteps = 5;
-constexpr int kBlinkFadeMs = 500;
-constexpr int kRestingFadeMs = 50;
+
+// The item under the pointer repaints itself: a page rebuild here would put a
+// new item under the pointer, whose enter event would rebuild again.
+void trackHover(int& hovered, int index, bool entered) {
+    if (entered) {
+        hovered = index;
+    } else if (hovered == index) {
+        hovered = -1;
+    }
+}
 }  // namespace
 
-const std::vector<GameSpeedOption>& gameSpeedOptions() {
-    static const std::vector<GameSpeedOption> options{{0.95, "assets/images/slowest_speed.png"},
-                                                      {0.65, "assets/images/normal_speed.png"},
-                                                      {0.1, "assets/images/fast_speed.png"}};
-    return options;
-}
-
 GamePageState::GamePageState(shell::LanguageState& language, Scheduler& scheduler, GameModeOps* ops)
-    : BasePageState("GamePageState", language, scheduler), ops_(ops) {}
+    : BasePageState("GamePageState", language, scheduler),
+      ops_(ops),
+      musicSync_(
+          [this](bool on) {
+              if (ops_ != nullptr) ops_->saveIsGameSyncMusic(on);
+          },
+          [this](bool on) {
+              if (ops_ != nullptr && ops_->hasModeController()) ops_->setMusicSync(on);
+          }),
+      blink_(timers(), [this] { refreshIfMounted(); }) {}
 
 void GamePageState::initStep() {
-    opacity_ = 1.0;
-    fadeTimeMs_ = kRestingFadeMs;
+    blink_.stop();
     if (ops_ != nullptr) {
-        musicSync_ = ops_->isGameSyncMusic();
+        musicSync_.show(ops_->isGameSyncMusic());
         speed_ = ops_->gameSyncSpeed();
     }
     timers().afterReplacing("init", kInitDelay, [this] {
@@ -61,7 +68,7 @@ void GamePageState::enterGameMode() {
     if (!initialising_ && hooks_.replayListAnimation) hooks_.replayListAnimation();
     if (ops_ == nullptr) return;
     if (ops_->hasModeController()) ops_->enterGameMode();
-    musicSync_ = ops_->isGameSyncMusic();
+    musicSync_.show(ops_->isGameSyncMusic());
     // Asked once per visit: the answer cannot change while the program runs.
     if (ops_->hasModeController()) {
         elevated_ = ops_->isElevated();
@@ -79,19 +86,19 @@ void GamePageState::loadGameParams() {
         int gameId = 0;
         if (settings != nullptr && !settings->reloadFromConfig) {
             speed_ = settings->smoothing;
-            musicSync_ = settings->musicSync;
+            musicSync_.show(settings->musicSync);
             gameId = settings->gameModel ? settings->gameModel->id : ops_->gameId();
         } else {
             speed_ = ops_->gameSyncSpeed();
-            musicSync_ = ops_->isGameSyncMusic();
+            musicSync_.show(ops_->isGameSyncMusic());
             gameId = ops_->gameId();
             // The device takes the values it shows, so the engine runs at the
             // rate and with the music sync the page displays.
             if (settings != nullptr && ops_->hasModeController()) {
                 settings->reloadFromConfig = false;
                 settings->smoothing = speed_;
-                settings->musicSync = musicSync_;
-                ops_->setMusicSync(musicSync_);
+                settings->musicSync = musicSync_.on();
+                ops_->setMusicSync(musicSync_.on());
             }
         }
         selectedGame_ = ops_->hasModeController() ? ops_->gameIndexOfId(gameId) : 0;
@@ -117,25 +124,9 @@ void GamePageState::tapGame(int index) {
     });
 }
 
-// The item under the pointer repaints itself: a page rebuild here would put a
-// new item under the pointer, whose enter event would rebuild again.
-void GamePageState::hoverGame(int index, bool entered) {
-    if (entered) {
-        hoveredGame_ = index;
-    } else if (hoveredGame_ == index) {
-        hoveredGame_ = -1;
-    }
-}
+void GamePageState::hoverGame(int index, bool entered) { trackHover(hoveredGame_, index, entered); }
 
-// The item under the pointer repaints itself: a page rebuild here would put a
-// new item under the pointer, whose enter event would rebuild again.
-void GamePageState::hoverSpeed(int index, bool entered) {
-    if (entered) {
-        hoveredSpeed_ = index;
-    } else if (hoveredSpeed_ == index) {
-        hoveredSpeed_ = -1;
-    }
-}
+void GamePageState::hoverSpeed(int index, bool entered) { trackHover(hoveredSpeed_, index, entered); }
 
 void GamePageState::rebuildGameItems() {
     games_.clear();
@@ -208,31 +199,10 @@ void GamePageState::onGameSpeedSelected(double rate) {
 }
 
 void GamePageState::onGameMusicSwitch(bool on) {
-    if (ops_ != nullptr) {
-        ops_->saveIsGameSyncMusic(on);
-        if (ops_->hasModeController()) ops_->setMusicSync(on);
-    }
-    rebuildRequest([&] {
-        musicSync_ = on;
-        blinkIllustration();
-    });
-}
-
-void GamePageState::blinkIllustration() {
-    blinking_ = true;
-    fadeTimeMs_ = kBlinkFadeMs;
-    opacity_ = 1.0;
-    for (int step = 0; step < kBlinkSteps; ++step) {
-        timers().afterReplacing("blink" + std::to_string(step), Millis{step * kBlinkStepMs}, [this, step] {
-            rebuildRequest([&] {
-                opacity_ = step == 3 ? 1.0 : 1.0 - opacity_;
-                if (step == kBlinkSteps - 1) {
-                    fadeTimeMs_ = kRestingFadeMs;
-                    blinking_ = false;
-                }
-            });
-        });
-    }
+    musicSync_.toggle(on);
+    // The still picture is at full opacity: the blink comes back to it.
+    blink_.start(1.0);
+    refreshIfMounted();
 }
 
 void GamePageState::tapRootTipRestart() {

@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "pages/games/GameModeOps.h"
+#include "pages/modes/MusicSyncSwitchState.h"
+#include "pages/modes/ScreenModePieces.h"
 #include "shell/page/BasePageState.h"
 
 namespace luxa::pages {
 
 inline constexpr int kGameLimit = 8;
-
-struct GameSpeedOption {
-    double rate;
-    const char* icon;
-};
-// Soft, Normal, Strong.
-const std::vector<GameSpeedOption>& gameSpeedOptions();
 
 class GamePageState final : public shell::BasePageState {
 public:
@@ -49,13 +44,15 @@ public:
     bool showsEditAndDelete() const { return isUserGame(selectedGame_); }
     bool showsAddCard() const { return static_cast<int>(games_.size()) < kGameLimit; }
     double speed() const { return speed_; }
+    // The speed option (speedOptions()) of the speed, none for another rate.
+    std::optional<int> selectedSpeedIndex() const { return speedOptionIndexOf(speed_); }
     int hoveredSpeed() const { return hoveredSpeed_; }
-    bool musicSync() const { return musicSync_; }
+    bool musicSync() const { return musicSync_.on(); }
     bool elevated() const { return elevated_; }
     bool linkIllustration() const { return linkIllustration_; }
-    bool blinking() const { return blinking_; }
-    double opacity() const { return blinking_ ? opacity_ : 1.0; }
-    int fadeTimeMs() const { return fadeTimeMs_; }
+    bool blinking() const { return blink_.blinking(); }
+    double opacity() const { return blink_.opacity(); }
+    int fadeTimeMs() const { return blink_.fadeMs(); }
     bool initialising() const { return initialising_; }
 
     // --- steps ---
@@ -73,7 +70,6 @@ public:
     void onGameEditorClosed(bool saved, bool isEdit, int index);
     void onGameSpeedSelected(double rate);
     void onGameMusicSwitch(bool on);
-    void blinkIllustration();
     void tapRootTipRestart();
     // After every draw of the page: the tip on a first visit.
     void scheduleFirstGameTip();
@@ -88,11 +84,9 @@ private:
     GameModeOps* ops_;
     ViewHooks hooks_;
     std::vector<model::GameModel> games_;
-    bool musicSync_ = false;
+    MusicSyncSwitchState musicSync_;
+    IllustrationBlink blink_;
     bool initialising_ = true;
-    double opacity_ = 1.0;
-    bool blinking_ = false;
-    int fadeTimeMs_ = 50;
     double speed_ = 0.65;
     int hoveredSpeed_ = -1;
     int selectedGame_ = 0;

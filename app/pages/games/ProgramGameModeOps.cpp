@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <set>
 #include <stdexcept>
 
 #include "engine/controllers/ModeControllerRegistry.h"
@@ -12,13 +11,13 @@
 #include "model/ConfigStores.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
+#include "pages/modes/ScreenModePieces.h"
 #include "shell/elevation/ElevationBinding.h"
 
 namespace luxa::pages {
 
 namespace {
 constexpr double kDefaultGameSyncSpeed = 0.65;
-constexpr int kWirelessManagerType = 10;
 constexpr int kRestartExitDelayMs = 300;
 
 engine::ModeControllerRegistry* findRegistry() {
@@ -31,17 +30,7 @@ engine::ModeControllerRegistry* findRegistry() {
 }  // namespace
 
 bool usesLinkIllustration(const model::ProductManager* products) {
-    if (products == nullptr) return false;
-    if (products->selection().isLinkage) return true;
-    const auto current = products->currentProduct();
-    const auto* manager = dynamic_cast<const model::ProductWirelessManagerModel*>(current.get());
-    if (manager == nullptr || manager->type != kWirelessManagerType) return false;
-    std::set<int> types;
-    for (const auto& sub : manager->wirelessDeviceList) {
-        if (sub != nullptr) types.insert(sub->type);
-        if (types.size() >= 2) return true;
-    }
-    return false;
+    return products != nullptr && chooseIllustration(*products).linkPicture;
 }
 
 ProgramGameModeOps::ProgramGameModeOps(shell::PageContext& context, std::optional<GameEngineParts> parts)

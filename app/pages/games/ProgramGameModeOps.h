@@ -21,8 +21,8 @@ class ElevationBinding;
 
 namespace luxa::pages {
 
-// The link picture of the mode pages: linked, or a wireless manager whose bound
-// sub-devices are of two or more product types.
+// The link picture of the mode pages (chooseIllustration): linked, or a wireless
+// manager whose bound sub-devices are of two or more product types.
 bool usesLinkIllustration(const model::ProductManager* products);
 
 // The engine parts the operations run over; none given: the main thread's own.

@@ -67,12 +67,12 @@ ColorPageState::ColorPageState(shell::LanguageState& language, Scheduler& schedu
     : BasePageState("ColorPageState", language, scheduler), services_(services) {}
 
 std::string ColorPageState::currentDeviceId() const {
-    return services_.products != nullptr ? services_.products->currentDeviceId() : std::string{};
+    return services_.products() != nullptr ? services_.products()->currentDeviceId() : std::string{};
 }
 
 device::SideLengths ColorPageState::cappedCounts() const {
-    if (services_.products == nullptr) return {};
-    return device::CappedZoneCounts(*services_.products).cappedCounts(currentDeviceId());
+    if (services_.products() == nullptr) return {};
+    return device::CappedZoneCounts(*services_.products()).cappedCounts(currentDeviceId());
 }
 
 int ColorPageState::cappedLedCount() const {
@@ -102,9 +102,9 @@ void ColorPageState::initStep() {
 }
 
 void ColorPageState::onShowPage() {
-    if (services_.colorMode != nullptr) {
-        services_.colorMode->setModeKey(model::kModeColor);
-        if (auto* effects = services_.colorMode->services().effects) effects->stopCurrentEffects();
+    if (services_.colorMode() != nullptr) {
+        services_.colorMode()->setModeKey(model::kModeColor);
+        if (auto* effects = services_.colorMode()->services().effects) effects->stopCurrentEffects();
     }
     resolveSendType();
     updateOnlySideStrips();
@@ -127,10 +127,10 @@ void ColorPageState::onClosePage() {
 }
 
 void ColorPageState::resolveSendType() {
-    if (services_.products == nullptr) return;
-    if (services_.products->selection().isLinkage) {
+    if (services_.products() == nullptr) return;
+    if (services_.products()->selection().isLinkage) {
         sendType_ = DeviceLightModelSendType::ALLSEND;
-    } else if (const auto product = services_.products->currentProduct()) {
+    } else if (const auto product = services_.products()->currentProduct()) {
         sendType_ = isIn(model::wirelessManagerTypes, product->type) ? DeviceLightModelSendType::WIRELESS
                                                                      : DeviceLightModelSendType::TERVO;
     }
@@ -139,10 +139,10 @@ void ColorPageState::resolveSendType() {
 void ColorPageState::updateLayoutFlags() {
     hasWiredLeds_ = false;
     hasWirelessProducts_ = false;
-    if (services_.products == nullptr) return;
-    const bool linked = services_.products->selection().isLinkage;
+    if (services_.products() == nullptr) return;
+    const bool linked = services_.products()->selection().isLinkage;
     if (linked && (sendType_ == DeviceLightModelSendType::ALLSEND || sendType_ == DeviceLightModelSendType::COMMON)) {
-        const auto& group = services_.products->linkedGroup;
+        const auto& group = services_.products()->linkedGroup;
         if (!group || !group->devices) return;
         for (const auto& device : *group->devices) {
             if (!device) continue;
@@ -152,7 +152,7 @@ void ColorPageState::updateLayoutFlags() {
     } else if (sendType_ == DeviceLightModelSendType::TERVO) {
         hasWiredLeds_ = true;
     } else if (sendType_ == DeviceLightModelSendType::WIRELESS) {
-        hasWirelessProducts_ = hasBoundSubdevices(services_.products->currentProduct().get());
+        hasWirelessProducts_ = hasBoundSubdevices(services_.products()->currentProduct().get());
     }
 }
 
@@ -163,15 +163,15 @@ void ColorPageState::updateOnlySideStrips() {
 
 void ColorPageState::rebuildWirelessColorModels() {
     std::vector<const model::ProductWirelessManagerModel*> managers;
-    if (services_.products != nullptr) {
-        if (services_.products->selection().isLinkage) {
-            const auto& group = services_.products->linkedGroup;
+    if (services_.products() != nullptr) {
+        if (services_.products()->selection().isLinkage) {
+            const auto& group = services_.products()->linkedGroup;
             if (group && group->devices) {
                 for (const auto& device : *group->devices) {
                     if (const auto* manager = asManager(device.get())) managers.push_back(manager);
                 }
             }
-        } else if (const auto* manager = asManager(services_.products->currentProduct().get())) {
+        } else if (const auto* manager = asManager(services_.products()->currentProduct().get())) {
             managers.push_back(manager);
         }
     }
@@ -198,10 +198,10 @@ void ColorPageState::rebuildWirelessColorModels() {
 }
 
 void ColorPageState::applyAutoSavedSubdeviceColors(std::vector<WirelessColorModel>& items) {
-    if (services_.stores == nullptr) return;
+    if (services_.stores() == nullptr) return;
     std::optional<model::ColorPreset> saved;
     try {
-        saved = model::autoSavedColorPreset(services_.stores->defaultColorPresetStore());
+        saved = model::autoSavedColorPreset(services_.stores()->defaultColorPresetStore());
     } catch (const std::exception& error) {
         model::reportError(error.what());
         return;
@@ -220,9 +220,9 @@ void ColorPageState::applyAutoSavedSubdeviceColors(std::vector<WirelessColorMode
 
 void ColorPageState::applyAutoSavedState() {
     std::optional<model::ColorPreset> saved;
-    if (services_.stores != nullptr) {
+    if (services_.stores() != nullptr) {
         try {
-            saved = model::autoSavedColorPreset(services_.stores->defaultColorPresetStore());
+            saved = model::autoSavedColorPreset(services_.stores()->defaultColorPresetStore());
         } catch (const std::exception& error) {
             model::reportError(error.what());
         }
@@ -267,8 +267,8 @@ std::vector<RgbColor> ColorPageState::expandWirelessColors() const {
 }
 
 void ColorPageState::sendPageColors() {
-    if (services_.colorMode == nullptr || services_.colorOutput == nullptr) return;
-    services_.colorOutput->sendColorsToCurrentDevice(sendType_, ledColors_, expandWirelessColors(), true, false);
+    if (services_.colorMode() == nullptr || services_.colorOutput() == nullptr) return;
+    services_.colorOutput()->sendColorsToCurrentDevice(sendType_, ledColors_, expandWirelessColors(), true, false);
 }
 
 void ColorPageState::pickSwatchHue(double hue) {
@@ -290,9 +290,9 @@ void ColorPageState::moveValue(double value) {
 void ColorPageState::endSliderDrag() { autoSave(); }
 
 void ColorPageState::applyColorPreset(const model::ColorPreset& preset) {
-    if (services_.colorMode == nullptr) return;
-    if (services_.colorOutput != nullptr) {
-        ledColors_ = services_.colorOutput->presetToFlatColors(currentDeviceId(), preset);
+    if (services_.colorMode() == nullptr) return;
+    if (services_.colorOutput() != nullptr) {
+        ledColors_ = services_.colorOutput()->presetToFlatColors(currentDeviceId(), preset);
     }
     for (auto& item : wirelessItems_) {
         const std::string id = item.subdeviceId();
@@ -333,17 +333,17 @@ void ColorPageState::fillFromPage(model::ColorPreset& preset) const {
 }
 
 void ColorPageState::autoSave() {
-    if (services_.colorMode == nullptr || services_.stores == nullptr) return;
+    if (services_.colorMode() == nullptr || services_.stores() == nullptr) return;
     model::ColorPreset preset;
     preset.id = model::kAutoSavePresetId;
     preset.name = model::kAutoSavePresetName;
     fillFromPage(preset);
-    storeGuarded([&] { services_.stores->defaultColorPresetStore().upsertPreset(preset); });
+    storeGuarded([&] { services_.stores()->defaultColorPresetStore().upsertPreset(preset); });
 }
 
 void ColorPageState::saveUserPreset(const model::ColorPreset& preset, int selectAfter) {
-    if (services_.colorMode == nullptr || services_.stores == nullptr) return;
-    if (!storeGuarded([&] { services_.stores->userColorPresetStore().upsertPreset(preset); })) return;
+    if (services_.colorMode() == nullptr || services_.stores() == nullptr) return;
+    if (!storeGuarded([&] { services_.stores()->userColorPresetStore().upsertPreset(preset); })) return;
     reloadPresets();
     selectedPresetIndex_ = std::clamp(selectAfter, 0, std::max(0, static_cast<int>(presets_.size()) - 1));
     rebuild();
@@ -351,9 +351,9 @@ void ColorPageState::saveUserPreset(const model::ColorPreset& preset, int select
 
 bool ColorPageState::saveAsNewPreset(const std::string& name) {
     if (name.find_first_not_of(" \t\r\n") == std::string::npos) return false;
-    if (services_.colorMode == nullptr || services_.stores == nullptr) return true;
+    if (services_.colorMode() == nullptr || services_.stores() == nullptr) return true;
     model::ColorPreset preset;
-    if (!storeGuarded([&] { preset = services_.stores->userColorPresetStore().newPreset(); })) return true;
+    if (!storeGuarded([&] { preset = services_.stores()->userColorPresetStore().newPreset(); })) return true;
     preset.name = name;
     fillFromPage(preset);
     saveUserPreset(preset, static_cast<int>(presets_.size()));
@@ -374,8 +374,8 @@ void ColorPageState::deleteSelectedColorPreset() {
     model::ColorPreset doomed = presets_[static_cast<std::size_t>(selectedPresetIndex_)];
     deleteTimer_ = ScopedTimer(timers().scheduler(), timers().scheduler().after(kRemoveAnimation, [this, doomed] {
         deleteTimer_ = ScopedTimer{};
-        if (services_.colorMode == nullptr || services_.stores == nullptr) return;
-        storeGuarded([&] { services_.stores->userColorPresetStore().deletePreset(doomed); });
+        if (services_.colorMode() == nullptr || services_.stores() == nullptr) return;
+        storeGuarded([&] { services_.stores()->userColorPresetStore().deletePreset(doomed); });
         reloadPresets();
         selectedPresetIndex_ = std::max(0, selectedPresetIndex_ - 1);
         rebuild();
@@ -416,13 +416,13 @@ void ColorPageState::toggleAllWirelessProducts() {
 }
 
 void ColorPageState::reloadPresets() {
-    if (services_.colorMode == nullptr) {
+    if (services_.colorMode() == nullptr) {
         presets_.clear();
         return;
     }
     try {
-        services_.colorMode->reloadPresets();
-        presets_ = services_.colorMode->presetController().presets;
+        services_.colorMode()->reloadPresets();
+        presets_ = services_.colorMode()->presetController().presets;
     } catch (const std::exception& error) {
         // A damaged preset file: no presets shown, the file is left as it is.
         model::reportError(error.what());

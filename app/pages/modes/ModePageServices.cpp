@@ -6,20 +6,28 @@
 
 namespace luxa::pages {
 
-model::PreferencesService* ModePageServices::preferences() const {
-    return stores != nullptr ? &stores->preferences() : nullptr;
+ModePageServices::ModePageServices(const shell::PageServices& services)
+    : services_(std::make_shared<const shell::PageServices>(services)) {}
+
+model::ProductManager* ModePageServices::products() const { return services_ ? services_->products : nullptr; }
+
+model::ConfigStores* ModePageServices::stores() const { return services_ ? services_->stores : nullptr; }
+
+device::ColorOutput* ModePageServices::colorOutput() const { return services_ ? services_->colorOutput : nullptr; }
+
+engine::ColorModeController* ModePageServices::colorMode() const {
+    if (!services_ || services_->modeControllers == nullptr) return nullptr;
+    return &services_->modeControllers->colorMode();
 }
 
-ModePageServices ModePageServices::from(const shell::PageServices& services) {
-    ModePageServices result;
-    result.products = services.products;
-    result.stores = services.stores;
-    result.colorOutput = services.colorOutput;
-    if (services.modeControllers != nullptr) {
-        result.colorMode = &services.modeControllers->colorMode();
-        result.syncMovieGame = &services.modeControllers->syncMovieGame();
-    }
-    return result;
+engine::SyncMovieGameModeController* ModePageServices::syncMovieGame() const {
+    if (!services_ || services_->modeControllers == nullptr) return nullptr;
+    return &services_->modeControllers->syncMovieGame();
+}
+
+model::PreferencesService* ModePageServices::preferences() const {
+    model::ConfigStores* configStores = stores();
+    return configStores != nullptr ? &configStores->preferences() : nullptr;
 }
 
 }  // namespace luxa::pages

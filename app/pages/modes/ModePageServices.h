@@ -1,7 +1,11 @@
 #pragma once
-// What the mode pages reach outside themselves. Every pointer may be null (a
-// screen drawn from fixtures, a test of one page); each operation skips what
-// needs a missing service, as the pages do without a controller.
+// What the mode pages reach outside themselves: a view over the services of
+// their build context (shell::PageServices), so the two never list the same
+// service twice. Every pointer may be null (a screen drawn from fixtures, a test
+// of one page); each operation skips what needs a missing service, as the pages
+// do without a controller.
+
+#include <memory>
 
 #include "model/PreferencesService.h"
 
@@ -22,17 +26,28 @@ struct PageServices;
 
 namespace luxa::pages {
 
-struct ModePageServices {
-    model::ProductManager* products = nullptr;
-    model::ConfigStores* stores = nullptr;
-    device::ColorOutput* colorOutput = nullptr;
-    engine::ColorModeController* colorMode = nullptr;
-    engine::SyncMovieGameModeController* syncMovieGame = nullptr;
+class ModePageServices {
+public:
+    // No service at all.
+    ModePageServices() = default;
+    // A copy of `services`: the page keeps it past its build context.
+    explicit ModePageServices(const shell::PageServices& services);
 
+    model::ProductManager* products() const;
+    model::ConfigStores* stores() const;
+    device::ColorOutput* colorOutput() const;
+    // The controllers of the context's registry; null without one.
+    engine::ColorModeController* colorMode() const;
+    engine::SyncMovieGameModeController* syncMovieGame() const;
+    // The preferences of the stores: the mode pages keep them with the rest of
+    // their configuration.
     model::PreferencesService* preferences() const;
 
-    // The services a page's build context carries (controllers from its registry).
-    static ModePageServices from(const shell::PageServices& services);
+    // The services a page's build context carries.
+    static ModePageServices from(const shell::PageServices& services) { return ModePageServices(services); }
+
+private:
+    std::shared_ptr<const shell::PageServices> services_;
 };
 
 }  // namespace luxa::pages

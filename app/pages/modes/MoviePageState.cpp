@@ -28,7 +28,7 @@ void MoviePageState::initStep() {
 
 void MoviePageState::onShowPage() {
     if (notInitialised_) return;
-    if (auto* controller = services_.syncMovieGame) {
+    if (auto* controller = services_.syncMovieGame()) {
         controller->setModeKey(model::kModeMovie);
         controller->restartSources();
     }
@@ -36,11 +36,11 @@ void MoviePageState::onShowPage() {
 }
 
 void MoviePageState::onClosePage() {
-    if (auto* controller = services_.syncMovieGame) controller->stopFeatures();
+    if (auto* controller = services_.syncMovieGame()) controller->stopFeatures();
 }
 
 void MoviePageState::loadMovieParams() {
-    model::ModeAttribute* attribute = services_.products != nullptr ? services_.products->currentModeAttribute() : nullptr;
+    model::ModeAttribute* attribute = services_.products() != nullptr ? services_.products()->currentModeAttribute() : nullptr;
     int index = 0;
     if (attribute != nullptr && !attribute->movieSettings.reloadFromConfig) {
         index = attribute->movieSettings.movieScreenIndex;
@@ -54,11 +54,11 @@ void MoviePageState::loadMovieParams() {
 void MoviePageState::selectMovieAspect(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= aspects().size()) index = 0;
     aspectIndex_ = index;
-    if (auto* controller = services_.syncMovieGame) {
+    if (auto* controller = services_.syncMovieGame()) {
         controller->setCaptureLayout(model::kModeMovie, aspects()[static_cast<std::size_t>(index)].layout);
     }
-    if (services_.products != nullptr) {
-        if (model::ModeAttribute* attribute = services_.products->currentModeAttribute()) {
+    if (services_.products() != nullptr) {
+        if (model::ModeAttribute* attribute = services_.products()->currentModeAttribute()) {
             attribute->movieSettings.movieScreenIndex = index;
         }
     }

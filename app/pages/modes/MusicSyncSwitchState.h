@@ -1,33 +1,33 @@
 #pragma once
-// The music-sync switch of the screen modes (the sync page's, reused by the game
-// page with its own mode and preference): the flag shown, and what a toggle does
-// to the preferences and the engine.
+// The music-sync switch of the screen modes (the sync page's and the game
+// page's, each with its own preference and mode): the flag shown, and what a
+// toggle does to the preferences and the engine.
 
 #include <functional>
-#include <string>
-
-namespace luxa::engine {
-class SyncMovieGameModeController;
-}
 
 namespace luxa::pages {
 
 class MusicSyncSwitchState {
 public:
-    // `store` keeps the choice (the mode's preference); `modeName` is "SYNC" or "GAME".
-    MusicSyncSwitchState(std::string modeName, std::function<void(bool)> store)
-        : modeName_(std::move(modeName)), store_(std::move(store)) {}
+    // `store` keeps the choice (the mode's preference); `apply` sets the mode's
+    // music sync in the engine (which resumes or pauses the audio worker). Either
+    // may be empty.
+    MusicSyncSwitchState(std::function<void(bool)> store, std::function<void(bool)> apply)
+        : store_(std::move(store)), apply_(std::move(apply)) {}
 
     bool on() const { return on_; }
     // The shown flag only (values loaded from settings or preferences).
     void show(bool on) { on_ = on; }
-    // A toggle by the user: stored, the mode's music sync set in the engine
-    // (which resumes or pauses the audio worker), shown.
-    void toggle(bool on, engine::SyncMovieGameModeController* controller);
+    // A toggle by the user: stored, applied, shown.
+    void toggle(bool on) {
+        if (store_) store_(on);
+        if (apply_) apply_(on);
+        on_ = on;
+    }
 
 private:
-    std::string modeName_;
     std::function<void(bool)> store_;
+    std::function<void(bool)> apply_;
     bool on_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "model/ProductManager.h"
 
@@ -62,8 +63,10 @@ void IllustrationBlink::start(double restOpacity) {
     blinking_ = true;
     fadeMs_ = kBlinkFadeMs;
     opacity_ = std::round(std::clamp(restOpacity, 0.0, 1.0));
+    // A new blink replaces the steps of one still running.
     for (int i = 1; i < kSteps; ++i) {
-        timers_.after(Millis{i * kStepMs}, [this, i, restOpacity] { step(i, restOpacity); });
+        timers_.afterReplacing("illustrationBlink" + std::to_string(i), Millis{i * kStepMs},
+                               [this, i, restOpacity] { step(i, restOpacity); });
     }
     step(0, restOpacity);
 }

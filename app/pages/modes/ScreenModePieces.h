@@ -48,7 +48,8 @@ struct IllustrationChoice {
 IllustrationChoice chooseIllustration(const model::ProductManager& products);
 
 // The picture's blink when music sync is switched: five steps 500 ms apart that
-// flip the upper layer's opacity, then back to the still picture.
+// flip the upper layer's opacity, then back to the still picture. A switch while
+// it blinks starts it again.
 class IllustrationBlink {
 public:
     static constexpr int kSteps = 5;

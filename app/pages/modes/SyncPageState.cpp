@@ -11,10 +11,13 @@ namespace luxa::pages {
 SyncPageState::SyncPageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services)
     : BasePageState("SyncPageState", language, scheduler),
       services_(services),
-      musicSync_(model::kModeSync,
-                 [this](bool on) {
-                     if (auto* prefs = services_.preferences()) prefs->saveIsSyncMusic(on);
-                 }),
+      musicSync_(
+          [this](bool on) {
+              if (auto* prefs = services_.preferences()) prefs->saveIsSyncMusic(on);
+          },
+          [this](bool on) {
+              if (auto* controller = services_.syncMovieGame()) controller->setMusicSync(model::kModeSync, on);
+          }),
       blink_(timers(), [this] { refreshIfMounted(); }) {}
 
 void SyncPageState::initStep() {
@@ -38,23 +41,23 @@ void SyncPageState::onShowPage() {
     // The stored values go into the device's settings first, so the sources
     // below already see its music sync.
     loadSyncParams();
-    if (auto* controller = services_.syncMovieGame) {
+    if (auto* controller = services_.syncMovieGame()) {
         controller->setModeKey(model::kModeSync);
         controller->setCaptureLayout(model::kModeSync, model::ScreenCaptureColorModeEmun::multiGrid);
         controller->restartSources();
     }
-    if (services_.products != nullptr) illustration_ = chooseIllustration(*services_.products);
+    if (services_.products() != nullptr) illustration_ = chooseIllustration(*services_.products());
     refreshIfMounted();
 }
 
 void SyncPageState::onClosePage() {
     blink_.stop();
-    if (auto* controller = services_.syncMovieGame) controller->stopFeatures();
+    if (auto* controller = services_.syncMovieGame()) controller->stopFeatures();
 }
 
 model::ScreenModeSettings* SyncPageState::currentSettings() const {
-    if (services_.products == nullptr) return nullptr;
-    model::ModeAttribute* attribute = services_.products->currentModeAttribute();
+    if (services_.products() == nullptr) return nullptr;
+    model::ModeAttribute* attribute = services_.products()->currentModeAttribute();
     return attribute != nullptr ? &attribute->syncSettings : nullptr;
 }
 
@@ -96,7 +99,7 @@ void SyncPageState::onSyncSpeedSelected(int optionIndex) {
 
 void SyncPageState::onSyncBrightnessChanged(double percent) {
     setBrightness(percent);
-    if (auto* controller = services_.syncMovieGame) controller->setSyncBrightness(brightnessFraction_);
+    if (auto* controller = services_.syncMovieGame()) controller->setSyncBrightness(brightnessFraction_);
     refreshIfMounted();
 }
 
@@ -106,7 +109,7 @@ void SyncPageState::onSyncBrightnessChangeEnd(double percent) {
 }
 
 void SyncPageState::onSyncMusicSwitch(bool on) {
-    musicSync_.toggle(on, services_.syncMovieGame);
+    musicSync_.toggle(on);
     blink_.start(brightnessFraction_);
     refreshIfMounted();
 }

@@ -53,13 +53,13 @@ void WhitePageState::initStep() {
 }
 
 void WhitePageState::onShowPage() {
-    if (auto* controller = services_.colorMode) {
+    if (auto* controller = services_.colorMode()) {
         if (auto* effects = controller->services().effects) effects->stopCurrentEffects();
         controller->setModeKey(model::kModeWhite);
     }
     // No screen, audio or key source serves the white lamp: they pause.
-    if (auto* sources = services_.syncMovieGame) sources->restartSources();
-    if (services_.products != nullptr) illustration_ = chooseIllustration(*services_.products);
+    if (auto* sources = services_.syncMovieGame()) sources->restartSources();
+    if (services_.products() != nullptr) illustration_ = chooseIllustration(*services_.products());
     timers().afterReplacing("send", kSendDelay, [this] {
         setWhiteBrightness(brightness_, false);
         selectWhitePreset(presetIndex_, false);
@@ -87,12 +87,12 @@ void WhitePageState::endBrightnessDrag(double brightness) {
 }
 
 void WhitePageState::sendWhite() {
-    if (services_.colorMode == nullptr || services_.colorOutput == nullptr || services_.products == nullptr) return;
+    if (services_.colorMode() == nullptr || services_.colorOutput() == nullptr || services_.products() == nullptr) return;
     // The LED count of the device selected now, not of the one at start.
-    const int count = std::max(0, services_.products->ledCount(services_.products->currentDeviceId()));
+    const int count = std::max(0, services_.products()->ledCount(services_.products()->currentDeviceId()));
     const std::vector<model::RgbColor> colors(static_cast<std::size_t>(count), ledColor());
-    services_.colorOutput->sendColorsToCurrentDevice(model::DeviceLightModelSendType::COMMON, colors, {}, false,
-                                                     services_.products->selection().isLinkage);
+    services_.colorOutput()->sendColorsToCurrentDevice(model::DeviceLightModelSendType::COMMON, colors, {}, false,
+                                                     services_.products()->selection().isLinkage);
 }
 
 }  // namespace luxa::pages

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 
 #include "FakeGameModeOps.h"
+#include "OffscreenApp.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GamePage.h"
 #include "shell/ui/UiScale.h"
@@ -22,15 +21,6 @@ namespace luxa::pages {
 namespace {
 
 using test::fakeGame;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "pages_games_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void settle(int ms) {
     QEventLoop loop;
@@ -46,7 +36,7 @@ T* child(QWidget& root, const char* name) {
 }
 
 TEST(GamePageWidget, SelectAddPickAndSave) {
-    app();
+    luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
     QtScheduler scheduler;

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QStackedWidget>
 #include <QTest>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "FakeScheduler.h"
+#include "OffscreenApp.h"
 #include "TempDir.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
@@ -24,18 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using luxa::test::FakeScheduler;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "home_page_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 struct HomeHarness {
     HomeHarness() {
-        app();
+        luxa::test::offscreenApp();
         registerPlaceholderPages();
         registerHomePages();
         std::ofstream(dir / "config.json") << R"({"modeIndex": 0})";

@@ -5,8 +5,8 @@
 
 // Before any Qt header: the engine fakes name a variable "slots".
 #include "ModesFixture.h"
+#include "OffscreenApp.h"
 
-#include <QApplication>
 #include <QTest>
 
 #include "pages/modes/ModePages.h"
@@ -18,18 +18,9 @@ namespace {
 using model::RgbColor;
 using namespace std::chrono_literals;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "pages_modes_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 class ModePagesWidgetTest : public ModesFixture {
 protected:
-    void SetUp() override { app(); }
+    void SetUp() override { luxa::test::offscreenApp(); }
 
     shell::PageContext context() {
         shell::PageContext result{language, clock};

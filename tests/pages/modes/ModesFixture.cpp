@@ -1,19 +1,18 @@
 #include "ModesFixture.h"
 
+#include "shell/frame/PageFactory.h"
+
 namespace luxa::pages::test {
 
 ModesFixture::ModesFixture() = default;
 
 ModePageServices ModesFixture::services(bool withControllers) {
-    ModePageServices result;
-    result.products = &products;
-    result.stores = &stores;
-    result.colorOutput = &output;
-    if (withControllers) {
-        result.colorMode = &registry().colorMode();
-        result.syncMovieGame = &registry().syncMovieGame();
-    }
-    return result;
+    shell::PageServices page;
+    page.products = &products;
+    page.stores = &stores;
+    page.colorOutput = &output;
+    if (withControllers) page.modeControllers = &registry();
+    return ModePageServices(page);
 }
 
 std::shared_ptr<model::ProductModel> ModesFixture::addBar(const std::string& port, int rightBottom, int right, int top,

@@ -112,6 +112,20 @@ TEST_F(ScreenModePagesTest, MusicSwitchBlinksThePictureForTwoSeconds) {
     EXPECT_FALSE(page->blink().blinking());
 }
 
+TEST_F(ScreenModePagesTest, ASwitchDuringTheBlinkBlinksTwoSecondsFromThatSwitch) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    page->onSyncMusicSwitch(true);
+    clock.advance(1000ms);
+    page->onSyncMusicSwitch(false);
+    clock.advance(1500ms);
+    EXPECT_TRUE(page->blink().blinking()) << "the first blink's end must not end the second";
+    clock.advance(500ms);
+    EXPECT_FALSE(page->blink().blinking());
+    EXPECT_EQ(page->blink().opacity(), 1.0);
+}
+
 TEST_F(ScreenModePagesTest, IllustrationFollowsTheSubdeviceTypes) {
     struct Case {
         std::vector<int> types;

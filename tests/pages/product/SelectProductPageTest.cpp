@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
 
-#include <cstdlib>
 
 #include "DeviceListFakes.h"
+#include "OffscreenApp.h"
 #include "model/LinkedGroup.h"
 #include "pages/product/SelectProductPage.h"
 #include "pages/product/SelectProductPageState.h"
@@ -185,17 +184,8 @@ TEST(SelectProductPage, TheStartStepDiesWithThePage) {
 
 // ---- the widget -------------------------------------------------------------------
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "product_page_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 TEST(SelectProductPageWidget, ATapOnATileSelectsItsDevice) {
-    app();
+    luxa::test::offscreenApp();
     DeviceListHarness h;
     shell::LanguageState language(1);
     shell::PageContext context{language, h.scheduler};

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "FakeScheduler.h"
+#include "OffscreenApp.h"
 #include "TempDir.h"
 #include "model/ConfigStores.h"
 #include "pages/placeholders/PlaceholderPages.h"
@@ -29,17 +30,8 @@ namespace {
 using namespace std::chrono_literals;
 using luxa::test::FakeScheduler;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "settings_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
-
 TEST(SettingsWidgets, TabsSwitchesAndAGameRowWorkByClicks) {
-    app();
+    luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
     luxa::test::TempDir dir;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "OffscreenApp.h"
 #include "SpecialFakes.h"
 #include "pages/subdevice/SubDeviceAreaPage.h"
 #include "pages/subdevice/SubDeviceAreaView.h"
@@ -16,15 +17,6 @@ namespace luxa::pages::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "special_page_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void mouse(QWidget& target, QEvent::Type type, QPoint at) {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -42,7 +34,7 @@ void drag(QWidget& view, QPoint from, QPoint to) {
 class SubDeviceAreaWidget : public ::testing::Test {
 protected:
     SubDeviceAreaWidget() {
-        app();
+        luxa::test::offscreenApp();
         auto state = std::make_unique<SubDeviceAreaPageState>(
             world.language, world.clock,
             SubDeviceAreaPageServices{world.products, world.deviceThread, world.throttle, nullptr, &world.dialogs,
