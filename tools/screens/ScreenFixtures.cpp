@@ -19,7 +19,12 @@
 #include "model/KeyedThrottle.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
+#include "pages/games/RegisterGamePages.h"
+#include "pages/home/HomePage.h"
 #include "pages/placeholders/PlaceholderPages.h"
+#include "pages/product/RegisterProductPages.h"
+#include "pages/settings/RegisterSettingsPages.h"
+#include "pages/special/RegisterSpecialPages.h"
 #include "SettingsScreens.h"
 #include "paths/Paths.h"
 #include "shell/controls/ActionThrottle.h"
@@ -99,8 +104,15 @@ ScreenFixtures::ScreenFixtures() {
     UiScale::forThisThread() = UiScale{};
     UiScale::forThisThread().setScreen(1920, 1080, 1);
     UiScale::forThisThread().computeWindowSize();
+    // The program's pages, registered as the program does, so the frame screens
+    // below show them rather than their placeholders.
     pages::registerPlaceholderPages();
+    pages::registerHomePages();
+    pages::registerProductPages();
     pages::registerModePages();
+    pages::registerSettingsPages();
+    pages::registerSpecialPages();
+    pages::registerGamePages();
     std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }
@@ -135,7 +147,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     frameScreen("03-settings-page-linked", [&](ShellFrame& frame) {
         p.selection.isLinkage = true;
         frame.switcher().switchTo("SettingHomePage");
-        runEvents(250);
+        runEvents(1200);  // the settings list slides in
     });
     p.selection.isLinkage = false;
     p.language.setLanguageIndex(0);
