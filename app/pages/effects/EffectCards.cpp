@@ -144,6 +144,27 @@ void EffectCard::paintEvent(QPaintEvent*) {
                p.fontMetrics().elidedText(name_, Qt::ElideRight, width()));
 }
 
+EffectColourCover::EffectColourCover(QWidget* parent) : QWidget(parent) {
+    setObjectName("coverImage");
+    setFixedSize(scaleWidthPx(150), scaleHeightPx(150));
+}
+
+void EffectColourCover::setColors(std::vector<model::RgbColor> colors) {
+    colors_ = std::move(colors);
+    update();
+}
+
+void EffectColourCover::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height());
+    const QRectF box((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    QPainterPath circle;
+    circle.addEllipse(box);
+    p.setClipPath(circle);
+    paintColours(p, sceneTwin(), box, colors_);
+}
+
 EffectAddCard::EffectAddCard(const EffectTwin& twin, QWidget* parent) : QAbstractButton(parent), twin_(twin) {
     setObjectName("addEffectCard");
     setCursor(Qt::PointingHandCursor);

@@ -31,6 +31,20 @@ private:
     QPixmap picture_;
 };
 
+// The editor's cover where the entry's picture is missing: its colours in a
+// 150 x 150 circle, following the edits.
+class EffectColourCover final : public QWidget {
+public:
+    explicit EffectColourCover(QWidget* parent = nullptr);
+    void setColors(std::vector<model::RgbColor> colors);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<model::RgbColor> colors_;
+};
+
 // The add card: its picture, or a framed plus sign.
 class EffectAddCard final : public QAbstractButton {
 public:

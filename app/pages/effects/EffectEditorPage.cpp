@@ -6,11 +6,13 @@
 
 #include "pages/editors/EffectEditorControls.h"
 #include "pages/editors/TemplateNames.h"
+#include "pages/effects/EffectCards.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
 #include "shell/controls/TrackSlider.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/StandardDialogs.h"
+#include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -68,7 +70,13 @@ EffectEditorPage::EffectEditorPage(const EffectTwin& twin, PageContext& context,
 
 void EffectEditorPage::buildFixedParts() {
     auto& state = editorState();
-    cover_ = buildCoverImage(QString::fromStdString(coverImagePath(twin_, state.coverIndex())), this);
+    const QString coverPath = QString::fromStdString(coverImagePath(twin_, state.coverIndex()));
+    if (!assetImage(coverPath).isNull()) {
+        cover_ = buildCoverImage(coverPath, this);
+    } else {
+        colourCover_ = new EffectColourCover(this);
+        cover_ = colourCover_;
+    }
     name_ = buildNameInput(QString::fromStdString(context_.language.translate(twin_.nameTitleKey)), nameField_, this);
     nameField_->setText(QString::fromStdString(state.entry().name));
     connect(nameField_, &QLineEdit::textChanged, this,
@@ -96,8 +104,9 @@ void EffectEditorPage::buildFixedParts() {
     save->setCursor(Qt::PointingHandCursor);
     save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
     save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
+    // A radius above half the height would be ignored and leave square corners.
     save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
-                            .arg(scaleHeightPx(25))
+                            .arg(save->height() / 2)
                             .arg(theme::css(theme::kAccent)));
     connect(save, &QPushButton::clicked, this, [this] { editorState().save(); });
     save_ = save;
@@ -148,6 +157,7 @@ bool EffectEditorPage::sliderIsDragged() const {
 
 void EffectEditorPage::rebuildView() {
     if (save_ == nullptr) return;
+    if (colourCover_ != nullptr) colourCover_->setColors(editorState().entry().colors);
     // Old parts go after the event that asked for the rebuild (a slider's own
     // release, a chip's click) has finished with them.
     if (chipRow_ != nullptr) {

@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace luxa::pages {
 
+class EffectColourCover;
+
 class EffectEditorPage final : public shell::PageView {
 public:
     // `ops` and `throttle` must outlive the page; `onPop` leaves it (saved or not).
@@ -38,6 +40,7 @@ private:
     const EffectTwin& twin_;
     shell::PageContext& context_;
     QWidget* cover_ = nullptr;
+    EffectColourCover* colourCover_ = nullptr;
     QWidget* name_ = nullptr;
     QLineEdit* nameField_ = nullptr;
     QWidget* chipRow_ = nullptr;
