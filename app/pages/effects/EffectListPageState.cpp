@@ -34,6 +34,9 @@ bool EffectListPageState::showsEditAndDelete() const { return isUserEntry(select
 int EffectListPageState::cardCount() const { return static_cast<int>(entries_.size()) + (showsAddCard() ? 1 : 0); }
 
 void EffectListPageState::rebuildModeCards() {
+    // While a delete animates, the cards and the selection keep the positions of
+    // the list as it was at the tap; the delete's last step reloads it.
+    if (deleting_) return;
     entries_.clear();
     if (ops_ == nullptr || !ops_->hasModeController()) return;
     ops_->loadEntries();

@@ -184,6 +184,7 @@ TEST_P(ListFixture, DeleteTakesTheIdAtTheTapAndBlocksUntilDone) {
     EXPECT_EQ(removed, (std::vector<int>{3}));
     // During the animation: a second tap does nothing; another card is picked.
     page->deleteSelected();
+    page->rebuildModeCards();  // a rebuild of the page during the animation
     page->tapCard(4);  // U2
     EXPECT_EQ(ops.deleted, (std::vector<int>{101}));
     ops.applied.clear();
