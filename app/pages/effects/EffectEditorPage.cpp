@@ -63,7 +63,10 @@ EffectEditorPage::EffectEditorPage(const EffectTwin& twin, PageContext& context,
                                         {dialogButton(language.translate("cancel"), theme::kAccent,
                                                       [] { dismissAllDialogs(); })}));
                                 },
-                                std::move(onPop)});
+                                onPop ? std::move(onPop) : [this](bool) {
+                                    // Pushed as a route: the stack it is on pops it.
+                                    if (PageNavigator* stack = navigator()) editorState().popPage(*stack);
+                                }});
     buildFixedParts();
     rebuildView();
 }

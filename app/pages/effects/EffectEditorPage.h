@@ -17,7 +17,8 @@ class EffectColourCover;
 
 class EffectEditorPage final : public shell::PageView {
 public:
-    // `ops` and `throttle` must outlive the page; `onPop` leaves it (saved or not).
+    // `ops` and `throttle` must outlive the page; `onPop` leaves it (saved or
+    // not); without one, a save pops the page off the stack it was pushed on.
     EffectEditorPage(const EffectTwin& twin, shell::PageContext& context, EffectModeOps* ops,
                      model::KeyedThrottle& throttle, model::ModeEntry entry, bool isEdit, int index,
                      std::function<void(bool saved)> onPop, QWidget* parent = nullptr);

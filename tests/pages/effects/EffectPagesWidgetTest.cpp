@@ -15,6 +15,12 @@
 #include <cstdlib>
 
 #include "FakeEffectModeOps.h"
+#include "TempDir.h"
+#include "model/ConfigStores.h"
+#include "model/store/JsonFileStore.h"
+#include "pages/effects/RegisterEffectPages.h"
+#include "pages/home/NestedPageHost.h"
+#include "pages/placeholders/PlaceholderPages.h"
 #include "pages/effects/EffectEditorPage.h"
 #include "pages/effects/EffectListPage.h"
 #include "shell/dialogs/DialogService.h"
@@ -124,6 +130,50 @@ TEST(EffectPagesWidget, RunAddEditSaveAndBack) {
     EXPECT_TRUE(ops.user.empty());
     EXPECT_EQ(page->listState().selectedIndex(), 1);
     EXPECT_EQ(ops.appliedNames().back(), "Rock");
+}
+
+// The tabs' nested hosts build the real pages by their names; an editor pushed
+// as a route pops itself after a save.
+TEST(EffectPagesWidget, TheNestedHostsRouteToTheListsAndEditors) {
+    app();
+    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
+    shell::UiScale::forThisThread().computeWindowSize();
+    registerPlaceholderPages();
+    registerEffectPages();
+    luxa::test::TempDir dir;
+    model::ConfigStores stores(model::ConfigFolders{dir / "user", dir / "assets"});
+    QtScheduler scheduler;
+    shell::LanguageState language(1);
+    shell::PageContext context{language, scheduler, {}};
+    context.services.stores = &stores;
+    context.services.preferences = &stores.preferences();
+
+    QWidget window;
+    window.resize(1280, 720);
+    for (const auto& [routes, list, editorRoute, editor] :
+         {std::tuple{musicRoutes(), "MusicPage", "/musicDiyPage", "MusicDiyPage"},
+          std::tuple{sceneRoutes(), "ScenePage", "/sceneDiyPage", "SceneDiyPage"}}) {
+        SCOPED_TRACE(list);
+        auto* host = new NestedPageHost(std::string(list) + "Navigation", routes, context, &window);
+        host->setGeometry(window.rect());
+        host->show();  // shown: the host opens its default page
+        window.show();
+        ASSERT_EQ(host->depth(), 1u);
+        ASSERT_NE(host->topPage(), nullptr);
+        EXPECT_EQ(host->topPage()->objectName(), list);
+        host->push(editorRoute);
+        ASSERT_EQ(host->depth(), 2u);
+        EXPECT_EQ(host->topPage()->objectName(), editor);
+        settle(80);
+        QTest::mouseClick(child(*host->topPage(), "saveEffect"), Qt::LeftButton);
+        settle(50);
+        EXPECT_EQ(host->depth(), 1u);
+        host->clearNestedNavigator();
+        delete host;
+    }
+    stores.flush();
+    EXPECT_EQ(model::readJsonFile(dir / "user" / "musicConfig.json").at("musics").at(0).at("name"), "Music");
+    EXPECT_EQ(model::readJsonFile(dir / "user" / "sceneConfig.json").at("scenes").at(0).at("name"), "Dynamic Theme");
 }
 
 }  // namespace
