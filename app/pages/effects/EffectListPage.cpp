@@ -217,6 +217,16 @@ void EffectListPage::popRoute(bool hasResult, bool result) {
     QTimer::singleShot(0, this, [this, saved = hasResult && result] { closeEditor(saved); });
 }
 
+void EffectListPage::closePage() {
+    if (editor_ != nullptr) {
+        editor_->closePage();
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+    }
+    PageView::closePage();
+}
+
 void EffectListPage::closeEditor(bool saved) {
     if (editor_ == nullptr) return;
     editor_->closePage();

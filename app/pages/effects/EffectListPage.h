@@ -26,6 +26,8 @@ public:
     ~EffectListPage() override;
 
     EffectListPageState& listState() { return static_cast<EffectListPageState&>(state()); }
+    // Leaving the tab also leaves an open editor, so no preview of it runs on.
+    void closePage() override;
     EffectEditorPage* openEditor() const { return editor_; }
     shell::AnimatedItemList* cardList() const { return list_; }
 

@@ -124,6 +124,20 @@ TEST(EffectPagesWidget, RunAddEditSaveAndBack) {
     EXPECT_EQ(ops.user[0].name, "Loud");
     EXPECT_EQ(ops.appliedNames().back(), "Loud");
 
+    // Leaving the tab with the editor open leaves the editor too: no preview
+    // of it comes later.
+    QTest::mouseClick(child(*page, "editEffect"), Qt::LeftButton);
+    settle(20);
+    ASSERT_NE(page->openEditor(), nullptr);
+    page->openEditor()->editorState().moveHue(200);
+    page->closePage();
+    EXPECT_EQ(page->openEditor(), nullptr);
+    const auto previews = ops.applied.size();
+    settle(200);
+    EXPECT_EQ(ops.applied.size(), previews);
+    page->showPage();
+    settle(150);
+
     // Deleting it: the previous entry runs.
     QTest::mouseClick(child(*page, "deleteEffect"), Qt::LeftButton);
     settle(150);
