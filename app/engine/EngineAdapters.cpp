@@ -35,6 +35,18 @@ void EffectsBridge::setMusicLevel(const std::string& identity, double level) {
     if (auto* music = dynamic_cast<MusicLightEffect*>(slots->musicEffect.get())) music->musicLevel = level;
 }
 
+void EffectsBridge::applyMusicEntry(const model::MusicModeEntry& entry) {
+    if (services_.scheduler == nullptr || !services_.output) return;
+    engine::applyMusicEntry(products_, table_, entry, services_,
+                            std::make_shared<SendingFrameListener>(services_.output));
+}
+
+void EffectsBridge::applySceneEntry(const model::SceneModeEntry& entry) {
+    if (services_.scheduler == nullptr || !services_.output) return;
+    engine::applySceneEntry(products_, table_, entry, services_,
+                            std::make_shared<SendingFrameListener>(services_.output));
+}
+
 void connectKeyEffects(GameController& game, model::ProductManager& products, EffectTable& effects,
                        const EffectServices& services) {
     game.setKeyResultHandler([&game, &products, &effects, &services](int result) {

@@ -51,6 +51,9 @@ public:
     explicit EffectsBridge(model::ProductManager& products) : products_(products) {}
 
     EffectTable& table() { return table_; }
+    // Where applied music and scene effects tick and send their frames; until
+    // set, applying an entry does nothing.
+    void setEffectServices(EffectServices services) { services_ = std::move(services); }
 
     void stopModeEffects(const std::string& identity) override { table_.stopEffectsOf(identity); }
     void stopKeyEffect(const std::string& identity) override { table_.stopKeyEffectOf(identity); }
@@ -59,10 +62,13 @@ public:
     void stopCurrentEffects() override { engine::stopCurrentEffects(products_, table_); }
     void resumeMusicEffects() override { engine::resumeMusicEffects(products_, table_); }
     void resumeSceneEffects() override { engine::resumeSceneEffects(products_, table_); }
+    void applyMusicEntry(const model::MusicModeEntry& entry) override;
+    void applySceneEntry(const model::SceneModeEntry& entry) override;
 
 private:
     model::ProductManager& products_;
     EffectTable table_;
+    EffectServices services_;
 };
 
 // Lets key results start key effects: the frames go through the game source's

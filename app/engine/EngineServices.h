@@ -12,6 +12,7 @@
 #include "device/WorkerMessage.h"
 #include "device/WorkerNames.h"
 #include "model/ColorPreset.h"
+#include "model/ModeEntry.h"
 #include "model/SideColorSet.h"
 
 namespace luxa::model {
@@ -77,6 +78,10 @@ public:
     // Restart the music or scene effects of the products whose own mode asks for them.
     virtual void resumeMusicEffects() = 0;
     virtual void resumeSceneEffects() = 0;
+    // Configures the music (scene) effect of the selection from the entry and
+    // starts it: the linked group's while linked, else the current product's.
+    virtual void applyMusicEntry(const model::MusicModeEntry& entry) = 0;
+    virtual void applySceneEntry(const model::SceneModeEntry& entry) = 0;
 };
 
 // Everything the engine's main-thread objects are built over.

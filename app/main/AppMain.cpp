@@ -25,6 +25,7 @@
 #include "pages/settings/RegisterSettingsPages.h"
 #include "pages/special/RegisterSpecialPages.h"
 #include "pages/games/RegisterGamePages.h"
+#include "pages/effects/RegisterEffectPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -46,6 +47,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         pages::registerSettingsPages();
         pages::registerSpecialPages();
         pages::registerGamePages();
+        pages::registerEffectPages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
         static shell::ProgramChecks* checks = nullptr;

@@ -12,7 +12,11 @@ AppEngine::AppEngine(Scheduler& mainScheduler, device::WorkerRuntime& runtime, m
       colorOutput_(products, deviceThread_),
       workerControl_(workers_),
       deviceOutput_(colorOutput_),
-      effects_(products) {}
+      effectOutput_(std::make_shared<engine::DeviceEffectOutput>(colorOutput_)),
+      effects_(products) {
+    // Music and scene effects tick on the main thread and send through its colour output.
+    effects_.setEffectServices(engine::EffectServices{&mainScheduler, effectOutput_, nullptr});
+}
 
 engine::EngineServices AppEngine::engineServices(model::ConfigStores& stores) {
     engine::EngineServices services;

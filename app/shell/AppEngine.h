@@ -7,6 +7,8 @@
 // in the program, a recording fake in tests) and over this thread's product
 // manager. Nothing here starts anything: the start sequence does.
 
+#include <memory>
+
 #include "device/RegistryDeviceThreadClient.h"
 #include "device/WorkerRegistry.h"
 #include "device/colour/ColorOutput.h"
@@ -42,6 +44,7 @@ private:
     device::ColorOutput colorOutput_;
     engine::RegistryWorkerControl workerControl_;
     engine::ColourDeviceOutput deviceOutput_;
+    std::shared_ptr<engine::DeviceEffectOutput> effectOutput_;
     engine::EffectsBridge effects_;
 };
 

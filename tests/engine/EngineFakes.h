@@ -124,6 +124,12 @@ public:
     void stopCurrentEffects() override { calls.push_back("stopCurrentEffects"); }
     void resumeMusicEffects() override { calls.push_back("resumeMusicEffects"); }
     void resumeSceneEffects() override { calls.push_back("resumeSceneEffects"); }
+    void applyMusicEntry(const model::MusicModeEntry& entry) override {
+        calls.push_back("applyMusicEntry " + entry.name);
+    }
+    void applySceneEntry(const model::SceneModeEntry& entry) override {
+        calls.push_back("applySceneEntry " + entry.name);
+    }
 
     EffectTable table;
     std::vector<std::string> calls;

@@ -149,6 +149,21 @@ TEST_F(JsonFileStoreTest, AFailedWriteIsReportedAndTheMapKeepsTheNewValue) {
     EXPECT_EQ(store.json(), (Json{{"k", 1}}));
 }
 
+TEST_F(JsonFileStoreTest, FlushAndCheckTellsWhetherTheLastWriteOfTheFileReachedTheDisk) {
+    JsonFileStore store(dir / "sub" / "a.json", Mode::CreateIfMissing);
+    EXPECT_TRUE(store.flushAndCheck());  // never written
+    std::filesystem::remove_all(dir / "sub");
+    writeText(dir / "sub", "a file where the folder was");
+    store.save(Json{{"k", 1}});
+    EXPECT_FALSE(store.flushAndCheck());
+    EXPECT_FALSE(store.flushAndCheck());  // still not on disk
+    std::filesystem::remove(dir / "sub");
+    std::filesystem::create_directory(dir / "sub");
+    store.save(Json{{"k", 2}});
+    EXPECT_TRUE(store.flushAndCheck());
+    EXPECT_EQ(readJsonFile(dir / "sub" / "a.json"), (Json{{"k", 2}}));
+}
+
 void throwMidWrite(const std::filesystem::path&) {
     throw std::runtime_error("interrupted");
 }

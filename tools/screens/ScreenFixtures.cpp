@@ -4,6 +4,7 @@
 #include "ModeScreens.h"
 #include "pages/modes/RegisterModePages.h"
 #include "GameScreens.h"
+#include "EffectScreens.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -344,6 +345,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     renderSettingsScreens(dir_.path(), save);
     failures += renderSpecialScreens(folder);
     renderGameScreens(frameScreen, p.language);
+    renderEffectScreens(frameScreen, p.language);
     return failures;
 }
 

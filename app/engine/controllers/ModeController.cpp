@@ -19,6 +19,10 @@ void ColorSourceController::addModeController(const std::string& name, std::shar
     controllers_.emplace_back(name, std::move(controller));
 }
 
+void ColorSourceController::removeModeController(const std::string& name) {
+    std::erase_if(controllers_, [&name](const auto& entry) { return entry.first == name; });
+}
+
 void ColorSourceController::addPage(const std::string& pageName, PageListener listener) {
     for (auto& entry : pages_) {
         if (entry.first == pageName) {

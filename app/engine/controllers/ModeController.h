@@ -82,6 +82,8 @@ public:
     const std::string& name() const { return name_; }
     // Puts the controller under `name`; one of the same name is replaced in place.
     void addModeController(const std::string& name, std::shared_ptr<ModeController> controller);
+    // Takes the controller under `name` out; nothing when there is none.
+    void removeModeController(const std::string& name);
     const ControllerList& controllers() const { return controllers_; }
 
     // Pages register by name to be told of the source's events.

@@ -40,7 +40,9 @@ public:
     void onMusicLevel(int level);
     int level() const { return level_; }
 
+    // The merged list: the built-in entries first (builtInCount of them), then the user's.
     std::vector<model::MusicModeEntry> musicModes;
+    int builtInCount = 0;
 
 private:
     int level_ = 0;
@@ -73,7 +75,9 @@ private:
 class SceneController final : public ColorSourceController {
 public:
     explicit SceneController(EngineServices& services);
+    // The merged list: the built-in entries first (builtInCount of them), then the user's.
     std::vector<model::SceneModeEntry> sceneModes;
+    int builtInCount = 0;
 };
 
 class ColorPresetController final : public ColorSourceController {

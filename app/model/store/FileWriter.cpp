@@ -47,6 +47,11 @@ void FileWriter::flush() {
     idle_.wait(lock, [this] { return idleLocked(); });
 }
 
+bool FileWriter::lastWriteFailed(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    return failed_.contains(path);
+}
+
 void FileWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -56,11 +61,20 @@ void FileWriter::run() {
         if (!pending_.empty()) {
             auto node = pending_.extract(pending_.begin());
             lock.unlock();
+            bool written = false;
             try {
                 files::writeFileAtomically(node.key(), node.mapped());
+                written = true;
             } catch (...) {
                 reportError(std::current_exception(), "");
             }
+            lock.lock();
+            if (written) {
+                failed_.erase(node.key());
+            } else {
+                failed_.insert(node.key());
+            }
+            lock.unlock();
         } else {
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();

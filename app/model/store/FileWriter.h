@@ -39,6 +39,9 @@ public:
     void post(std::function<void()> job);
     // Waits until every write and job queued so far is done.
     void flush();
+    // Whether the last finished write of `path` failed (false before any write),
+    // so a caller that waited with flush() can tell the user the file is not saved.
+    bool lastWriteFailed(const std::filesystem::path& path);
 
 private:
     void run();
@@ -50,6 +53,7 @@ private:
     std::condition_variable idle_;
     std::map<std::filesystem::path, std::string> pending_;
     std::deque<std::function<void()>> jobs_;
+    std::set<std::filesystem::path> failed_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;

@@ -165,4 +165,9 @@ void JsonFileStore::flush() const {
     FileWriter::shared().flush();
 }
 
+bool JsonFileStore::flushAndCheck() const {
+    FileWriter::shared().flush();
+    return !FileWriter::shared().lastWriteFailed(path_);
+}
+
 }  // namespace luxa::model

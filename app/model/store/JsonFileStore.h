@@ -70,6 +70,9 @@ public:
     void save(Json map);
     // Waits until the writes queued so far have reached the disk.
     void flush() const;
+    // flush(), then whether the last write of this file succeeded (true when
+    // the file was never written).
+    bool flushAndCheck() const;
 
     // True when the last load failed.
     bool loadFailed() const { return loadFailed_; }

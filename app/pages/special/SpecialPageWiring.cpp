@@ -14,8 +14,7 @@ void EngineModeControl::stopCurrentEffects() {
 }
 
 void EngineModeControl::applySceneEntry(const model::SceneModeEntry& entry) {
-    // The engine offers no scene player to the pages yet; the preview waits for it.
-    (void)entry;
+    if (engine_ != nullptr && engine_->effects != nullptr) engine_->effects->applySceneEntry(entry);
 }
 
 SpecialPageParts::SpecialPageParts(shell::PageContext& context)

@@ -28,6 +28,7 @@ public:
     void ensureCreated();
     // Where the back button sends its pop; none: the button does nothing.
     void setNavigator(PageNavigator* navigator) { navigator_ = navigator; }
+    PageNavigator* navigator() const { return navigator_; }
 
 protected:
     // Redraw from the state; called after every rebuild of the state.

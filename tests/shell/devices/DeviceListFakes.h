@@ -44,6 +44,8 @@ struct RecordingEffects final : engine::RunningEffects {
     void stopCurrentEffects() override {}
     void resumeMusicEffects() override {}
     void resumeSceneEffects() override {}
+    void applyMusicEntry(const model::MusicModeEntry&) override {}
+    void applySceneEntry(const model::SceneModeEntry&) override {}
     std::vector<std::string> stopped;
 };
 
