@@ -58,6 +58,7 @@ LuxaSession::LuxaSession(LuxaStart start) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("XDG_RUNTIME_DIR", (work_ / "runtime").c_str(), 1);
     setenv("LUXA_EXTRA_SERIAL_PORTS", joined(start.serialPorts).c_str(), 1);
+    for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
     writePreferences(work_ / "user", start.preferences);
     inWork_.emplace(work_.path());
 

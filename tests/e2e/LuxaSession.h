@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,10 +41,19 @@ class EngineHostWindow;
 namespace luxa::test {
 
 struct LuxaStart {
+    LuxaStart(std::vector<std::string> ports = {},
+              nlohmann::ordered_json preferenceChanges = nlohmann::ordered_json::object(),
+              std::map<std::string, std::string> extraEnvironment = {})
+        : serialPorts(std::move(ports)),
+          preferences(std::move(preferenceChanges)),
+          environment(std::move(extraEnvironment)) {}
+
     // Paths of simulated devices' ports.
     std::vector<std::string> serialPorts;
     // Keys laid over the shipped config.json before the start.
-    nlohmann::ordered_json preferences = nlohmann::ordered_json::object();
+    nlohmann::ordered_json preferences;
+    // Further environment of the program (e.g. a private sound server's), set last.
+    std::map<std::string, std::string> environment;
 };
 
 class LuxaSession {
