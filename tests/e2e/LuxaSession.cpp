@@ -1,7 +1,6 @@
 #include "LuxaSession.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
@@ -9,6 +8,7 @@
 #include <fstream>
 
 #include "ChildProcess.h"
+#include "WaitForEvents.h"
 #include "EngineHostWindow.h"
 #include "EngineProject.h"
 #include "paths/Paths.h"
@@ -92,14 +92,7 @@ nlohmann::json LuxaSession::savedPreferences() const {
 QWidget* LuxaSession::window() const { return window_.get(); }
 
 bool LuxaSession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return luxa::test::waitFor(done, timeout);
 }
 
 void LuxaSession::settle(std::chrono::milliseconds time) {
