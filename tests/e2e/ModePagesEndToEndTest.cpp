@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <ostream>
 #include <string>
+#include <utility>
 
 #include "DeviceSimulator.h"
 #include "LuxaSession.h"
@@ -20,10 +24,22 @@ constexpr std::size_t kLamps = 32;
 
 std::string allLamps(char letter) { return std::string(kLamps, letter); }
 
-// The single bar's tile, then the home page with the mode tab `tab`.
-void openModeTab(LuxaSession& luxa, const QString& tab) {
-    ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << "the bar's tile\n" << luxa.errorLog();
-    ASSERT_NE(luxa.waitFor("HomePage", 10s), nullptr);
+// How the person chooses the bar: its tile on the product page, or the start
+// preference that lights every bar (as the linked group) without a click.
+enum class Choice { tile, lightsAtStart };
+
+LuxaStart startWith(const devsim::DeviceSimulator& bar, Choice choice, nlohmann::ordered_json preferences) {
+    if (choice == Choice::lightsAtStart) preferences["isStartAppLightKey"] = true;
+    return {{bar.portPath()}, std::move(preferences)};
+}
+
+// The bar chosen, then the home page with the mode tab `tab`.
+void openModeTab(LuxaSession& luxa, Choice choice, const QString& tab) {
+    ASSERT_TRUE(luxa.started()) << luxa.error();
+    if (choice == Choice::tile) {
+        ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << "the bar's tile\n" << luxa.errorLog();
+    }
+    ASSERT_NE(luxa.waitFor("HomePage", 30s), nullptr) << luxa.errorLog();
     ASSERT_TRUE(luxa.clickWhenShown(tab, 10s)) << tab.toStdString();
 }
 
@@ -51,12 +67,16 @@ std::string lastFrameText(const devsim::DeviceSimulator& bar) {
     return text;
 }
 
-TEST(ModePagesEndToEnd, TheColourTabPaintsTheWholeBarInTheTappedSwatch) {
+void PrintTo(Choice choice, std::ostream* out) { *out << (choice == Choice::tile ? "tile" : "lights at start"); }
+
+class ModePagesEndToEnd : public ::testing::TestWithParam<Choice> {};
+
+TEST_P(ModePagesEndToEnd, TheColourTabPaintsTheWholeBarInTheTappedSwatch) {
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();
-    LuxaSession luxa({{bar.portPath()}, {}});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    openModeTab(luxa, "ModeTab-colorMode");
+    LuxaSession luxa(startWith(bar, GetParam(), nlohmann::ordered_json::object()));
+    openModeTab(luxa, GetParam(), "ModeTab-colorMode");
+    if (HasFatalFailure()) return;
     ASSERT_NE(luxa.waitFor("ColorPage", 10s), nullptr);
 
     // Without a saved state the page starts in the default blue.
@@ -71,15 +91,29 @@ TEST(ModePagesEndToEnd, TheColourTabPaintsTheWholeBarInTheTappedSwatch) {
     ASSERT_TRUE(luxa.clickWhenShown("ColorPage-_buildColorRect--------0.0", 10s)) << "the red swatch";
     EXPECT_TRUE(luxa.waitUntil([&] { return lastLampLetters(bar) == allLamps('R'); }, 30s))
         << "last frame: " << lastLampLetters(bar) << "\n" << luxa.errorLog();
+
+    // Away to the white tab and back: the page brings its colours back, and never
+    // shows the default blue on the way.
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-whiteMode", 10s));
+    EXPECT_TRUE(luxa.waitUntil([&] { return lastLampLetters(bar) == allLamps('W'); }, 30s))
+        << "last frame: " << lastLampLetters(bar);
+    const std::size_t back = bar.receivedFrames().size();
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-colorMode", 10s));
+    EXPECT_TRUE(luxa.waitUntil([&] { return lastLampLetters(bar) == allLamps('R'); }, 30s))
+        << "last frame: " << lastLampLetters(bar) << "\n" << luxa.errorLog();
+    const auto frames = bar.receivedFrames();
+    for (std::size_t i = back; i < frames.size(); ++i) {
+        EXPECT_EQ(lampLetters(frames[i]).find('B'), std::string::npos) << "frame " << i << ": " << lampLetters(frames[i]);
+    }
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 
-TEST(ModePagesEndToEnd, TheWhiteTabSendsTheTappedPresetAtTheStoredBrightness) {
+TEST_P(ModePagesEndToEnd, TheWhiteTabSendsTheTappedPresetAtTheStoredBrightness) {
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();
-    LuxaSession luxa({{bar.portPath()}, {{"whiteValueKey", 0.5}, {"coolWarmIndexKey", 0}}});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    openModeTab(luxa, "ModeTab-whiteMode");
+    LuxaSession luxa(startWith(bar, GetParam(), {{"whiteValueKey", 0.5}, {"coolWarmIndexKey", 0}}));
+    openModeTab(luxa, GetParam(), "ModeTab-whiteMode");
+    if (HasFatalFailure()) return;
     ASSERT_NE(luxa.waitFor("WhitePage", 10s), nullptr);
 
     // Cool white (230, 200, 255) shows first: the stored preset.
@@ -99,6 +133,9 @@ TEST(ModePagesEndToEnd, TheWhiteTabSendsTheTappedPresetAtTheStoredBrightness) {
     EXPECT_EQ(luxa.savedPreferences().value("coolWarmIndexKey", -1), 2);
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(, ModePagesEndToEnd, ::testing::Values(Choice::tile, Choice::lightsAtStart),
+                         [](const auto& info) { return info.param == Choice::tile ? "ByTile" : "LinkedAtStart"; });
 
 }  // namespace
 }  // namespace luxa::test
