@@ -82,14 +82,17 @@ protected:
         bar_.runInBackground();
     }
 
-    // The bar's tile, the game tab, the game page; the window in the middle of a
+    // The game tab on the home page (reached by the bar's tile, unless the start
+    // preference lit the bars), the game page; the window in the middle of a
     // black screen.
-    void openGamePage(LuxaSession& luxa) {
+    void openGamePage(LuxaSession& luxa, bool byTile = true) {
         ASSERT_TRUE(luxa.started()) << luxa.error();
         luxa.window()->move(320, 180);
         ASSERT_TRUE(paintScreen(blackScreen()));
-        ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << "the bar's tile\n" << luxa.errorLog();
-        ASSERT_NE(luxa.waitFor("HomePage", 10s), nullptr);
+        if (byTile) {
+            ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << "the bar's tile\n" << luxa.errorLog();
+        }
+        ASSERT_NE(luxa.waitFor("HomePage", 30s), nullptr) << luxa.errorLog();
         ASSERT_TRUE(luxa.clickWhenShown("ModeTab-gameMode", 10s));
         ASSERT_NE(luxa.waitFor("GamePage", 10s), nullptr) << luxa.errorLog();
     }
@@ -97,16 +100,26 @@ protected:
     devsim::DeviceSimulator bar_{devsim::DeviceProfile::lightBar()};
 };
 
+// The first built-in game (MOBA): R breathes the bar red.
+void expectTheBuiltInGameLightsR(LuxaSession& luxa, const devsim::DeviceSimulator& bar) {
+    EXPECT_TRUE(pressUntilLit(luxa, bar, "r", is('R'))) << "last frame: " << lastLampLetters(bar) << "\n"
+                                                        << luxa.errorLog();
+    EXPECT_EQ(luxa.savedPreferences().value("gameId", -1), 1);
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
+
 TEST_F(GamePagesEndToEnd, AKeyOfTheBuiltInGameLightsItsEffect) {
     LuxaSession luxa({{bar_.portPath()}, {{"isGameInitTip", false}}});
     openGamePage(luxa);
     if (HasFatalFailure()) return;
+    expectTheBuiltInGameLightsR(luxa, bar_);
+}
 
-    // The first built-in game (MOBA): R breathes the bar red.
-    EXPECT_TRUE(pressUntilLit(luxa, bar_, "r", is('R'))) << "last frame: " << lastLampLetters(bar_) << "\n"
-                                                     << luxa.errorLog();
-    EXPECT_EQ(luxa.savedPreferences().value("gameId", -1), 1);
-    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+TEST_F(GamePagesEndToEnd, AKeyOfTheBuiltInGameLightsTheLinkedGroupLitAtStart) {
+    LuxaSession luxa({{bar_.portPath()}, {{"isGameInitTip", false}, {"isStartAppLightKey", true}}});
+    openGamePage(luxa, false);
+    if (HasFatalFailure()) return;
+    expectTheBuiltInGameLightsR(luxa, bar_);
 }
 
 TEST_F(GamePagesEndToEnd, TheKeysOfADeletedOwnGameLightNothing) {
