@@ -104,7 +104,9 @@ protected:
 void expectTheBuiltInGameLightsR(LuxaSession& luxa, const devsim::DeviceSimulator& bar) {
     EXPECT_TRUE(pressUntilLit(luxa, bar, "r", is('R'))) << "last frame: " << lastLampLetters(bar) << "\n"
                                                         << luxa.errorLog();
-    EXPECT_EQ(luxa.savedPreferences().value("gameId", -1), 1);
+    // The preferences file is written in the background.
+    EXPECT_TRUE(luxa.waitUntil([&] { return luxa.savedPreferences().value("gameId", -1) == 1; }, 10s))
+        << luxa.savedPreferences().dump();
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 
@@ -136,11 +138,14 @@ TEST_F(GamePagesEndToEnd, TheKeysOfADeletedOwnGameLightNothing) {
     // The game before it (the last built-in one, id 3) takes over: A breathes a
     // light blue.
     ASSERT_TRUE(luxa.waitUntil([&] { return luxa.savedPreferences().value("gameId", -1) == 3; }, 10s));
-    const auto stored = nlohmann::json::parse(readFile(luxa.userFile("gameKeyConfig.json")), nullptr, false);
-    ASSERT_TRUE(stored.is_object() && stored.contains("game")) << stored.dump();
-    EXPECT_TRUE(std::none_of(stored["game"].begin(), stored["game"].end(),
-                             [](const auto& game) { return game.value("id", -1) == kOwnGameId; }))
-        << stored.dump();
+    const auto ownGameStored = [&] {
+        const auto stored = nlohmann::json::parse(readFile(luxa.userFile("gameKeyConfig.json")), nullptr, false);
+        if (!stored.is_object() || !stored.contains("game") || !stored["game"].is_array()) return true;
+        return std::any_of(stored["game"].begin(), stored["game"].end(),
+                           [](const auto& game) { return game.value("id", -1) == kOwnGameId; });
+    };
+    EXPECT_TRUE(luxa.waitUntil([&] { return !ownGameStored(); }, 10s))
+        << readFile(luxa.userFile("gameKeyConfig.json"));
 
     // The green breath of the earlier press ends; then K, and A to know the
     // presses got through: nothing green may come between them.

@@ -130,7 +130,9 @@ TEST_P(ModePagesEndToEnd, TheWhiteTabSendsTheTappedPresetAtTheStoredBrightness) 
     };
     EXPECT_TRUE(luxa.waitUntil([&] { return everyLamp(bar, warmAtHalf); }, 30s))
         << "last frame: " << lastFrameText(bar) << "\n" << luxa.errorLog();
-    EXPECT_EQ(luxa.savedPreferences().value("coolWarmIndexKey", -1), 2);
+    // The preferences file is written in the background.
+    EXPECT_TRUE(luxa.waitUntil([&] { return luxa.savedPreferences().value("coolWarmIndexKey", -1) == 2; }, 10s))
+        << luxa.savedPreferences().dump();
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 
