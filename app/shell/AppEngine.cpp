@@ -1,5 +1,6 @@
 #include "shell/AppEngine.h"
 
+#include "engine/effects/EffectOutput.h"
 #include "engine/sampling/ScreenThemeColorOutPut.h"
 
 namespace luxa::shell {
@@ -13,9 +14,10 @@ AppEngine::AppEngine(Scheduler& mainScheduler, device::WorkerRuntime& runtime, m
       workerControl_(workers_),
       deviceOutput_(colorOutput_),
       effectOutput_(std::make_shared<engine::DeviceEffectOutput>(colorOutput_)),
+      effectServices_{&mainScheduler, effectOutput_, nullptr},
       effects_(products) {
-    // Music and scene effects tick on the main thread and send through its colour output.
-    effects_.setEffectServices(engine::EffectServices{&mainScheduler, effectOutput_, nullptr});
+    // Music, scene and key effects tick on the main thread and send through its colour output.
+    effects_.setEffectServices(effectServices_);
 }
 
 engine::EngineServices AppEngine::engineServices(model::ConfigStores& stores) {
@@ -30,6 +32,10 @@ engine::EngineServices AppEngine::engineServices(model::ConfigStores& stores) {
     // are re-evaluated: without them sync and movie mode would light nothing.
     services.captureAreas = [] { return engine::ScreenThemeColorOutPut::forThisThread().buildAllCaptureAreas(); };
     return services;
+}
+
+void AppEngine::connectKeyEffects(engine::GameController& game) {
+    engine::connectKeyEffects(game, products_, effects_.table(), effectServices_);
 }
 
 }  // namespace luxa::shell

@@ -14,6 +14,7 @@
 #include "device/colour/ColorOutput.h"
 #include "engine/EngineAdapters.h"
 #include "engine/EngineServices.h"
+#include "engine/effects/BaseEffect.h"
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
 #include "time/Scheduler.h"
@@ -35,6 +36,11 @@ public:
 
     // The services of the lighting engine over this engine and `stores`.
     engine::EngineServices engineServices(model::ConfigStores& stores);
+    // What the timed effects run on: this thread's scheduler and the colour output.
+    const engine::EffectServices& effectServices() const { return effectServices_; }
+    // Key results reaching `game` start the key effects of the products in game
+    // mode; without this a key press would light nothing.
+    void connectKeyEffects(engine::GameController& game);
 
 private:
     Scheduler& scheduler_;
@@ -45,6 +51,7 @@ private:
     engine::RegistryWorkerControl workerControl_;
     engine::ColourDeviceOutput deviceOutput_;
     std::shared_ptr<engine::DeviceEffectOutput> effectOutput_;
+    engine::EffectServices effectServices_;
     engine::EffectsBridge effects_;
 };
 

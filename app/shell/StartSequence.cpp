@@ -43,7 +43,7 @@ void openUserStores(model::ConfigStores& stores) {
 
 void installLightingEngine(AppEngine& engine, model::ConfigStores& stores) {
     engine::ModeControllerRegistry::install(engine.engineServices(stores));
-    engine::ModeControllerRegistry::instance();
+    engine.connectKeyEffects(engine::ModeControllerRegistry::instance().gameController());
 }
 
 void startLinkThreads(AppEngine& engine, WindowController& window) {

@@ -43,7 +43,8 @@ void startApp(const StartParts& parts);
 void openDefaultStores(model::ConfigStores& stores);
 void openUserStores(model::ConfigStores& stores);
 
-// Makes the lighting engine's controller registry of this thread over `engine`.
+// Makes the lighting engine's controller registry of this thread over `engine`
+// and lets its key results start key effects.
 // The workers must be registered first: listeners of unknown workers are dropped.
 void installLightingEngine(AppEngine& engine, model::ConfigStores& stores);
 

@@ -60,6 +60,9 @@ LuxaSession::LuxaSession(LuxaStart start) {
     setenv("LUXA_EXTRA_SERIAL_PORTS", joined(start.serialPorts).c_str(), 1);
     for (const auto& [name, value] : start.environment) setenv(name.c_str(), value.c_str(), 1);
     writePreferences(work_ / "user", start.preferences);
+    for (const auto& [name, content] : start.userFiles) {
+        std::ofstream(work_ / "user" / name, std::ios::binary | std::ios::trunc) << content;
+    }
     inWork_.emplace(work_.path());
 
     app_ = std::make_unique<QApplication>(argc, argv);

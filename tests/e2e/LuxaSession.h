@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -54,6 +55,8 @@ struct LuxaStart {
     nlohmann::ordered_json preferences;
     // Further environment of the program (e.g. a private sound server's), set last.
     std::map<std::string, std::string> environment;
+    // Files put into the user folder before the start (name -> content), e.g. own games.
+    std::vector<std::pair<std::string, std::string>> userFiles;
 };
 
 class LuxaSession {

@@ -10,6 +10,8 @@
 
 #include "ShellFakes.h"
 #include "engine/controllers/ModeControllerRegistry.h"
+#include "model/ModeAttribute.h"
+#include "model/ProductModel.h"
 
 namespace luxa::shell::test {
 namespace {
@@ -109,6 +111,34 @@ TEST(StartSequence, TheLightingEnginesListenersHearTheirWorkers) {
         h.clock.advance(0ms);
         EXPECT_EQ(registry.musicController().level(), 1234) << "\"MusicController\" listens to the audio worker";
         EXPECT_EQ(keyResults, std::vector<int>{7}) << "\"GameController\" listens to the key worker";
+    });
+}
+
+TEST(StartSequence, AKeyResultStartsTheKeyEffectOfAProductInGameMode) {
+    onFreshThread([] {
+        ShellHarness h;
+        h.start();
+        h.clock.advance(0ms);  // the handshakes
+        auto product = std::make_shared<model::ProductModel>();
+        product->type = 9;
+        product->port = "COM3";
+        model::GameKeyModel binding;
+        binding.keys = {65};
+        binding.result = 7;
+        binding.effect.colorRgbs = {model::RgbColor{255, 0, 0}};
+        model::GameModel game;
+        game.gameKeyModelList = {binding};
+        product->modeAttribute.modeKey = model::kModeGame;
+        product->modeAttribute.gameSettings.gameModel = game;
+        h.products.products->push_back(product);
+
+        const auto& effects = *engine::ModeControllerRegistry::instance().services().effects;
+        h.runtime.sendFromWorker("KeyBoardMouseTaskThread", 8);
+        h.clock.advance(0ms);
+        EXPECT_FALSE(effects.isKeyEffectRunning(product->getIdentityID())) << "no binding has result 8";
+        h.runtime.sendFromWorker("KeyBoardMouseTaskThread", 7);
+        h.clock.advance(0ms);
+        EXPECT_TRUE(effects.isKeyEffectRunning(product->getIdentityID())) << "the binding of result 7 lights";
     });
 }
 
