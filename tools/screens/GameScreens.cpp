@@ -65,7 +65,7 @@ public:
     void deleteUserGame(int) override {}
     bool saveUserGame(const model::GameModel&) override { return true; }
     model::GameModeSettings* gameSettings() override { return &settings_; }
-    bool usesLinkIllustration() override { return false; }
+    IllustrationChoice illustration() override { return illustrationChoice; }
     double gameSyncSpeed() const override { return 0.65; }
     bool isGameSyncMusic() const override { return true; }
     int gameId() const override { return gameId_; }
@@ -78,6 +78,7 @@ public:
     bool restartElevated() override { return false; }
 
     int gameId_ = 100;
+    IllustrationChoice illustrationChoice;
     bool initTip_ = false;
     std::vector<model::GameModel> user_;
 
@@ -102,7 +103,7 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
     // The contexts outlive every frame (and the pages inside them).
     std::vector<std::unique_ptr<PageContext>> contexts;
     const auto gamePage = [&](const QString& name, std::function<void(FixtureGameOps&)> adjust,
-                              std::function<void(GamePage&)> act) {
+                              std::function<void(GamePage&)> act, std::function<void(GamePage&)> settle = {}) {
         frameScreen(name, [&](ShellFrame& frame) {
             contexts.push_back(std::make_unique<PageContext>(PageContext{language, scheduler, {}}));
             auto& ctx = contexts.back();
@@ -115,6 +116,7 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
             runEvents(60);
             act(*page);
             runEvents(300);
+            if (settle) settle(*page);
         });
     };
 
@@ -123,6 +125,20 @@ void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) 
     gamePage("games-game-page-full", [](FixtureGameOps& ops) {
         for (int i = 0; i < 4; ++i) ops.user_.push_back(game(200 + i, "Extra", {{49 + i}}));
     }, [](GamePage&) {});
+    const auto withOverlay = [](IllustrationOverlay overlay) {
+        return [overlay](FixtureGameOps& ops) { ops.illustrationChoice = {false, overlay}; };
+    };
+    gamePage("games-game-page-zavel", withOverlay(IllustrationOverlay::lightBar), [](GamePage&) {});
+    gamePage("games-game-page-k5t", withOverlay(IllustrationOverlay::k5t), [](GamePage&) {});
+    gamePage("games-game-page-k8r", withOverlay(IllustrationOverlay::k8r), [](GamePage&) {});
+    // The first step of the music switch's blink: the dark drawings show through
+    // the faded picture (the next step comes 500 ms after the switch).
+    gamePage(
+        "games-game-page-zavel-music-blink", withOverlay(IllustrationOverlay::lightBar),
+        [](GamePage& page) { page.gameState().onGameMusicSwitch(true); },
+        [](GamePage& page) {
+            if (auto* picture = page.findChild<ModeIllustrationView*>()) picture->settle();
+        });
     gamePage("games-game-page-tip", [](FixtureGameOps& ops) { ops.initTip_ = true; }, [](GamePage&) {});
     gamePage("games-game-key-page-editor", [](FixtureGameOps&) {}, [](GamePage& page) {
         page.gameState().editSelectedGame();

@@ -15,22 +15,24 @@ namespace luxa::screens {
 
 namespace {
 
-std::shared_ptr<model::ProductModel> bar(const std::string& port) {
-    auto product = model::createProductModel(2);
-    product->type = 2;
+std::shared_ptr<model::ProductModel> bar(const std::string& port, int type = 2) {
+    auto product = model::createProductModel(type);
+    product->type = type;
     product->name = "Bar";
     product->port = port;
     return product;
 }
 
-std::shared_ptr<model::ProductWirelessManagerModel> manager() {
+// Two K5T and one K8R by default.
+std::shared_ptr<model::ProductWirelessManagerModel> manager(
+    std::vector<int> types = {model::kProductTypeK5T, model::kProductTypeK5T, model::kProductTypeK8R}) {
     auto hub = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(model::createProductModel(10));
     hub->type = 10;
     hub->name = "Hub";
     hub->port = "/dev/ttyUSB1";
     hub->top = hub->leftBottom = hub->rightBottom = hub->left = hub->right = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int type = i < 2 ? model::kProductTypeK5T : model::kProductTypeK8R;
+    for (int i = 0; i < static_cast<int>(types.size()); ++i) {
+        const int type = types[static_cast<std::size_t>(i)];
         auto sub = std::dynamic_pointer_cast<model::WirelessSubdeviceModel>(model::createProductModel(type));
         sub->type = type;
         sub->deviceIndex = i;
@@ -51,7 +53,14 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
     struct Fixture {
         const char* name;
         std::function<void(model::ProductManager&)> arrange;
+        std::vector<std::string> pages = {};  // every mode page when empty
+        std::function<void(shell::PageView&)> act = {};
     };
+    const auto select = [](model::ProductManager& products, std::shared_ptr<model::ProductModel> product) {
+        products.products->push_back(std::move(product));
+        products.selection().selectedId = products.products->back()->getIdentityID();
+    };
+    const std::vector<std::string> picturePages{"SyncPage", "WhitePage"};
     const std::vector<Fixture> fixtures{
         {"light-bar",
          [](model::ProductManager& products) {
@@ -70,6 +79,27 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
              products.products->push_back(manager());
              products.selection().selectedId = products.products->back()->getIdentityID();
          }},
+        {"zavel", [&](model::ProductManager& products) { select(products, bar("/dev/ttyUSB0", model::kProductTypeZavel)); },
+         picturePages},
+        {"wireless-k5t",
+         [&](model::ProductManager& products) {
+             select(products, manager({model::kProductTypeK5T, model::kProductTypeK5T}));
+         },
+         picturePages},
+        {"wireless-k8r",
+         [&](model::ProductManager& products) { select(products, manager({model::kProductTypeK8R})); }, picturePages},
+        // Music sync switched on: the first step of the blink, the dark drawings
+        // showing through the faded picture.
+        {"zavel-music-blink",
+         [&](model::ProductManager& products) { select(products, bar("/dev/ttyUSB0", model::kProductTypeZavel)); },
+         {"SyncPage"},
+         [](shell::PageView& page) {
+             if (auto* sync = dynamic_cast<pages::SyncPage*>(&page)) {
+                 sync->musicSwitch().click();
+                 runEvents(100);
+                 if (auto* picture = sync->findChild<pages::ModeIllustrationView*>()) picture->settle();
+             }
+         }},
     };
     const std::vector<std::string> pageNames{"ColorPage", "SyncPage", "MoviePage", "WhitePage"};
     for (const auto& fixture : fixtures) {
@@ -78,7 +108,7 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
         fixture.arrange(products);
         NoDeviceThread deviceThread;
         device::ColorOutput output(products, deviceThread);
-        for (const auto& pageName : pageNames) {
+        for (const auto& pageName : fixture.pages.empty() ? pageNames : fixture.pages) {
             shell::PageContext context{language, scheduler};
             context.services.products = &products;
             context.services.stores = &stores;
@@ -96,6 +126,7 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
             runEvents(1700);  // past the colour page's first wireless refresh
             page->state().refreshIfMounted();
             runEvents(20);
+            if (fixture.act) fixture.act(*page);
             QString name = QString::fromStdString(pageName).toLower().replace("page", "");
             if (name == "color") name = "colour";
             if (!savePng(window, folder, "modes-" + name + "-" + fixture.name)) ++failures;

@@ -9,6 +9,7 @@
 
 #include "model/ModeAttribute.h"
 #include "model/ModeEntry.h"
+#include "pages/modes/ScreenModePieces.h"
 
 namespace luxa::pages {
 
@@ -43,8 +44,8 @@ public:
     // The game settings of the current device (the linked group's while linked);
     // null without one.
     virtual model::GameModeSettings* gameSettings() = 0;
-    // The sync page's rule for the illustration with the link picture.
-    virtual bool usesLinkIllustration() = 0;
+    // The sync page's rule for the computer picture and its product overlay.
+    virtual IllustrationChoice illustration() = 0;
 
     virtual double gameSyncSpeed() const = 0;  // 0.65 when none is stored
     virtual bool isGameSyncMusic() const = 0;

@@ -1,7 +1,6 @@
 #include "pages/games/GamePage.h"
 
 #include <QAbstractButton>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -171,11 +170,6 @@ private:
     GamePageState& state_;
 };
 
-QString illustrationPath(bool link, bool dark) {
-    if (link) return dark ? "assets/images/game_computer_dark_link.jpg" : "assets/images/game_computer_link.jpg";
-    return dark ? "assets/images/game_computer_dark.jpg" : "assets/images/game_computer.jpg";
-}
-
 }  // namespace
 
 namespace {
@@ -207,9 +201,8 @@ GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidg
                                           gameScroll_->verticalScrollBar()->maximum());
                                   }
                               }});
-    illustration_ = new QLabel(this);
+    illustration_ = new ModeIllustrationView(this);
     illustration_->setObjectName("gameIllustration");
-    illustration_->setGraphicsEffect(new QGraphicsOpacityEffect(illustration_));
     question_ = iconButton("assets/images/question.png", "?", scaleWidthPx(60), scaleHeightPx(60), "rootTipButton",
                            [this] { openRootTip(); }, this);
     rebuildView();
@@ -225,13 +218,7 @@ void GamePage::rebuildView() {
 
 void GamePage::rebuildParts() {
     auto& state = gameState();
-    const bool link = state.linkIllustration();
-    const QPixmap picture = assetImage(illustrationPath(link, state.blinking() && state.opacity() < 0.5));
-    illustration_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
-    if (!picture.isNull()) {
-        illustration_->setPixmap(picture.scaled(illustration_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    static_cast<QGraphicsOpacityEffect*>(illustration_->graphicsEffect())->setOpacity(state.opacity());
+    illustration_->showPictures(state.pictureLayers(), state.opacity(), state.fadeTimeMs());
     question_->setVisible(!state.elevated());
 
     const auto replace = [this](QWidget*& slot, QWidget* fresh) {

@@ -8,6 +8,7 @@
 
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePageState.h"
+#include "pages/modes/ModeIllustrationView.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;
@@ -44,7 +45,7 @@ private:
 
     shell::PageContext& context_;
     std::unique_ptr<GameModeOps> ops_;
-    QLabel* illustration_ = nullptr;
+    ModeIllustrationView* illustration_ = nullptr;
     QWidget* question_ = nullptr;
     QWidget* gameColumn_ = nullptr;
     QScrollArea* gameScroll_ = nullptr;

@@ -75,7 +75,7 @@ void GamePageState::enterGameMode() {
         elevationKnown_ = true;
     }
     loadGameParams();
-    linkIllustration_ = ops_->usesLinkIllustration();
+    illustration_ = ops_->illustration();
     refreshIfMounted();
 }
 

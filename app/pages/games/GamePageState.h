@@ -49,7 +49,12 @@ public:
     int hoveredSpeed() const { return hoveredSpeed_; }
     bool musicSync() const { return musicSync_.on(); }
     bool elevated() const { return elevated_; }
-    bool linkIllustration() const { return linkIllustration_; }
+    bool linkIllustration() const { return illustration_.linkPicture; }
+    const IllustrationChoice& illustration() const { return illustration_; }
+    // The picture stack as it stands now (dark pictures while it blinks).
+    std::vector<IllustrationLayer> pictureLayers() const {
+        return illustrationLayers(IllustrationSet::game, illustration_, blink_.blinking());
+    }
     bool blinking() const { return blink_.blinking(); }
     double opacity() const { return blink_.opacity(); }
     int fadeTimeMs() const { return blink_.fadeMs(); }
@@ -93,7 +98,7 @@ private:
     int hoveredGame_ = -1;
     bool elevated_ = false;
     bool elevationKnown_ = false;
-    bool linkIllustration_ = false;
+    IllustrationChoice illustration_;
     bool deleting_ = false;
 };
 

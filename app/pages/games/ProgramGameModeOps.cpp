@@ -29,10 +29,6 @@ engine::ModeControllerRegistry* findRegistry() {
 }
 }  // namespace
 
-bool usesLinkIllustration(const model::ProductManager* products) {
-    return products != nullptr && chooseIllustration(*products).linkPicture;
-}
-
 ProgramGameModeOps::ProgramGameModeOps(shell::PageContext& context, std::optional<GameEngineParts> parts)
     : context_(context) {
     if (!parts) {
@@ -126,7 +122,10 @@ model::GameModeSettings* ProgramGameModeOps::gameSettings() {
     return attribute != nullptr ? &attribute->gameSettings : nullptr;
 }
 
-bool ProgramGameModeOps::usesLinkIllustration() { return pages::usesLinkIllustration(context_.services.products); }
+IllustrationChoice ProgramGameModeOps::illustration() {
+    auto* products = context_.services.products;
+    return products != nullptr ? chooseIllustration(*products) : IllustrationChoice{};
+}
 
 double ProgramGameModeOps::gameSyncSpeed() const {
     auto* prefs = context_.services.preferences;

@@ -21,10 +21,6 @@ class ElevationBinding;
 
 namespace luxa::pages {
 
-// The link picture of the mode pages (chooseIllustration): linked, or a wireless
-// manager whose bound sub-devices are of two or more product types.
-bool usesLinkIllustration(const model::ProductManager* products);
-
 // The engine parts the operations run over; none given: the main thread's own.
 struct GameEngineParts {
     engine::ModeControllerRegistry* registry = nullptr;  // null: no mode controller
@@ -49,7 +45,7 @@ public:
     void deleteUserGame(int id) override;
     bool saveUserGame(const model::GameModel& game) override;
     model::GameModeSettings* gameSettings() override;
-    bool usesLinkIllustration() override;
+    IllustrationChoice illustration() override;
     double gameSyncSpeed() const override;
     bool isGameSyncMusic() const override;
     int gameId() const override;

@@ -32,31 +32,6 @@ QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
     return label;
 }
 
-// The computer picture of a mode page, scaled to fit its box.
-QPixmap modePicture(const QString& computer, const QString& overlay, QSize box) {
-    QPixmap canvas(box);
-    canvas.fill(Qt::transparent);
-    QPainter p(&canvas);
-    for (const QString& path : {computer, overlay}) {
-        if (path.isEmpty()) continue;
-        const QPixmap image = assetImage(path);
-        if (image.isNull()) continue;
-        const QPixmap scaled = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        p.drawPixmap(0, 0, scaled);
-    }
-    return canvas;
-}
-
-QString overlayName(IllustrationOverlay overlay) {
-    switch (overlay) {
-        case IllustrationOverlay::lightBar: return "nimra_zavel";
-        case IllustrationOverlay::k5t: return "nimra_k5t";
-        case IllustrationOverlay::k8r: return "nimra_k8r";
-        case IllustrationOverlay::none: break;
-    }
-    return {};
-}
-
 QPushButton* pillButton(double fontSize, const QString& name, std::function<void()> onTap, QWidget* parent) {
     auto* button = roundedTextButton(fontSize, QString(), name, theme::kGrey, std::move(onTap), parent);
     button->setObjectName(name);
@@ -297,8 +272,8 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
                parent) {
     setObjectName("SyncPage");
     auto& s = syncState();
-    picture_ = new QLabel(this);
-    picture_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
+    picture_ = new ModeIllustrationView(this);
+    picture_->setObjectName("SyncPage-illustration");
     speeds_ = new SpeedPanel([&s](int i) { return textOf(s, speedOptions()[static_cast<std::size_t>(i)].labelKey); },
                              [&s](int i) { s.onSyncSpeedSelected(i); }, this);
     switch_ = new MusicSyncSwitch([&s](bool on) { s.onSyncMusicSwitch(on); }, this);
@@ -323,20 +298,7 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
 void SyncPage::rebuildView() {
     auto& s = syncState();
     const auto& choice = s.illustration();
-    const QString computer = choice.linkPicture ? "assets/images/sync_computer_link.jpg" : "assets/images/sync_computer.jpg";
-    const QString overlay = choice.linkPicture || choice.overlay == IllustrationOverlay::none
-                                ? QString()
-                                : "assets/images/sync_" + overlayName(choice.overlay) + ".png";
-    QPixmap pictureImage = modePicture(computer, overlay, picture_->size());
-    if (s.blink().blinking()) {
-        QPixmap faded(pictureImage.size());
-        faded.fill(Qt::black);
-        QPainter p(&faded);
-        p.setOpacity(s.blink().opacity());
-        p.drawPixmap(0, 0, pictureImage);
-        pictureImage = faded;
-    }
-    picture_->setPixmap(pictureImage);
+    picture_->showPictures(s.pictureLayers(), s.blink().opacity(), s.blink().fadeMs());
     speeds_->showSelection(s.selectedSpeedIndex());
     speeds_->relabel();
     switch_->setOn(s.musicSync().on());
@@ -396,7 +358,8 @@ void MoviePage::rebuildView() {
         auto* button = static_cast<QPushButton*>(buttons_[i]);
         if (!picture.isNull()) {
             button->setText({});
-            button->setIcon(QIcon(picture));
+            // Stretched to the button: the scale differs across and down.
+            button->setIcon(QIcon(picture.scaled(button->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             button->setIconSize(button->size());
             button->setStyleSheet("QPushButton { border: none; background: transparent; }");
         } else {
@@ -417,8 +380,8 @@ WhitePage::WhitePage(PageContext& context, QWidget* parent)
                parent) {
     setObjectName("WhitePage");
     auto& s = whiteState();
-    picture_ = new QLabel(this);
-    picture_->setGeometry(0, 0, scaleWidthPx(1600), scaleHeightPx(1080));
+    picture_ = new ModeIllustrationView(this);
+    picture_->setObjectName("WhitePage-illustration");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(scaleWidthPx(510), 0, 0, scaleHeightPx(65));
     outer->addStretch(1);
@@ -466,14 +429,11 @@ WhitePage::WhitePage(PageContext& context, QWidget* parent)
 
 void WhitePage::rebuildView() {
     auto& s = whiteState();
-    const auto& choice = s.illustration();
-    const QString overlay = choice.linkPicture || choice.overlay == IllustrationOverlay::none
-                                ? QString()
-                                : "assets/images/white_" + overlayName(choice.overlay) + ".png";
-    picture_->setPixmap(modePicture(
-        choice.linkPicture ? "assets/images/white_computer_link.jpg" : "assets/images/white_computer.jpg", overlay,
-        picture_->size()));
+    picture_->showPictures(s.pictureLayers(), 1.0, 0);
     picture_->lower();
+    // The controls sit under the computer's screen, a little further right in
+    // the link picture.
+    layout()->setContentsMargins(scaleWidthPx(s.illustration().linkPicture ? 520 : 510), 0, 0, scaleHeightPx(65));
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         buttons_[i]->setFill(static_cast<int>(i) == s.presetIndex() ? theme::kAccent : theme::kGrey);
         labels_[i]->setText(textOf(s, WhitePageState::presets()[i].labelKey));

@@ -9,6 +9,7 @@
 #include "pages/modes/ColorLightView.h"
 #include "pages/modes/ColorPageState.h"
 #include "pages/modes/ModeControls.h"
+#include "pages/modes/ModeIllustrationView.h"
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
@@ -66,7 +67,7 @@ protected:
     void rebuildView() override;
 
 private:
-    QLabel* picture_ = nullptr;
+    ModeIllustrationView* picture_ = nullptr;
     SpeedPanel* speeds_ = nullptr;
     MusicSyncSwitch* switch_ = nullptr;
     QLabel* switchTitle_ = nullptr;
@@ -97,7 +98,7 @@ protected:
     void rebuildView() override;
 
 private:
-    QLabel* picture_ = nullptr;
+    ModeIllustrationView* picture_ = nullptr;
     std::vector<RoundButton*> buttons_;
     std::vector<QLabel*> labels_;
 };

@@ -59,6 +59,52 @@ IllustrationChoice chooseIllustration(const model::ProductManager& products) {
     return choice;
 }
 
+namespace {
+
+const char* setPrefix(IllustrationSet set) {
+    switch (set) {
+        case IllustrationSet::sync: return "sync";
+        case IllustrationSet::game: return "game";
+        case IllustrationSet::white: return "white";
+    }
+    return "sync";
+}
+
+const char* overlayName(IllustrationOverlay overlay) {
+    switch (overlay) {
+        case IllustrationOverlay::lightBar: return "nimra_zavel";
+        case IllustrationOverlay::k5t: return "nimra_k5t";
+        case IllustrationOverlay::k8r: return "nimra_k8r";
+        case IllustrationOverlay::none: break;
+    }
+    return nullptr;
+}
+
+// The product drawings are a little shorter than the computer and sit 2 above
+// its top, where their outline meets the computer's screen (the white page's
+// drawings are aligned to the top).
+constexpr int kOverlayHeight = 1069;
+constexpr int kOverlayTop = -2;
+
+}  // namespace
+
+std::vector<IllustrationLayer> illustrationLayers(IllustrationSet set, const IllustrationChoice& choice,
+                                                  bool blinking) {
+    const std::string prefix = std::string("assets/images/") + setPrefix(set) + "_";
+    const bool white = set == IllustrationSet::white;
+    const bool dark = blinking && !white;
+    std::vector<IllustrationLayer> layers;
+    const std::string link = choice.linkPicture ? "_link" : "";
+    if (dark) layers.push_back({prefix + "computer_dark" + link + ".jpg", 0, 1080, false, false});
+    layers.push_back({prefix + "computer" + link + ".jpg", 0, 1080, white, !white});
+    const char* overlay = overlayName(choice.overlay);
+    if (choice.linkPicture || overlay == nullptr) return layers;
+    const int top = white ? 0 : kOverlayTop;
+    if (dark) layers.push_back({prefix + overlay + "_dark.png", top, kOverlayHeight, false, false});
+    layers.push_back({prefix + overlay + ".png", top, kOverlayHeight, false, !white});
+    return layers;
+}
+
 void IllustrationBlink::start(double restOpacity) {
     blinking_ = true;
     fadeMs_ = kBlinkFadeMs;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/page/PageTimers.h"
 
@@ -46,6 +47,26 @@ struct IllustrationChoice {
 // product types: the link picture. Otherwise the computer with the overlay of a
 // light bar (type 9) or of the sub-devices (type 4 first, then type 8).
 IllustrationChoice chooseIllustration(const model::ProductManager& products);
+
+// Whose pictures: each mode page has its own drawing of the computer.
+enum class IllustrationSet { sync, game, white };
+
+// One picture of the stack, in design pixels of the 1600-wide picture box.
+struct IllustrationLayer {
+    std::string path;   // asset path
+    int top = 0;
+    int height = 1080;
+    bool cover = false;  // fills the box, cropping; otherwise fits inside it
+    bool fades = false;  // takes the blink's opacity; otherwise always opaque
+
+    bool operator==(const IllustrationLayer&) const = default;
+};
+
+// The pictures of `choice`, back to front. While `blinking`, every picture
+// that fades has its dark drawing beneath it, so the blink dims the computer
+// and the product instead of fading them to black. The white page has no blink.
+std::vector<IllustrationLayer> illustrationLayers(IllustrationSet set, const IllustrationChoice& choice,
+                                                  bool blinking);
 
 // The picture's blink when music sync is switched: five steps 500 ms apart that
 // flip the upper layer's opacity, then back to the still picture. A switch while

@@ -27,6 +27,10 @@ public:
     const MusicSyncSwitchState& musicSync() const { return musicSync_; }
     const IllustrationBlink& blink() const { return blink_; }
     const IllustrationChoice& illustration() const { return illustration_; }
+    // The picture stack as it stands now (dark pictures while it blinks).
+    std::vector<IllustrationLayer> pictureLayers() const {
+        return illustrationLayers(IllustrationSet::sync, illustration_, blink_.blinking());
+    }
     bool initialised() const { return !notInitialised_; }
 
     void onSyncSpeedSelected(int optionIndex);

@@ -31,6 +31,9 @@ public:
     int presetIndex() const { return presetIndex_; }
     double brightness() const { return brightness_; }
     const IllustrationChoice& illustration() const { return illustration_; }
+    std::vector<IllustrationLayer> pictureLayers() const {
+        return illustrationLayers(IllustrationSet::white, illustration_, false);
+    }
     // The colour every LED gets.
     model::RgbColor ledColor() const;
 

@@ -33,6 +33,7 @@ public:
     std::vector<model::GameModel> user;
     bool hasDevice = true;
     model::GameModeSettings settings;
+    IllustrationChoice illustrationChoice;
     bool writable = true;
 
     std::optional<double> storedSpeed;  // none: 0.65
@@ -93,7 +94,7 @@ public:
         return true;
     }
     model::GameModeSettings* gameSettings() override { return hasDevice ? &settings : nullptr; }
-    bool usesLinkIllustration() override { return false; }
+    IllustrationChoice illustration() override { return illustrationChoice; }
     double gameSyncSpeed() const override { return storedSpeed.value_or(0.65); }
     bool isGameSyncMusic() const override { return storedMusic; }
     int gameId() const override { return storedGameId; }

@@ -76,6 +76,25 @@ TEST_F(GamePageFixture, SpeedAndMusicSwitchReachDeviceAndPreferences) {
     EXPECT_EQ(page->fadeTimeMs(), 50);
 }
 
+TEST_F(GamePageFixture, PictureShowsTheSubdeviceOverlayAndItsDarkDrawingWhileBlinking) {
+    ops.illustrationChoice = {false, IllustrationOverlay::k5t};
+    open();
+    const auto paths = [this] {
+        std::vector<std::string> result;
+        for (const auto& layer : page->pictureLayers()) result.push_back(layer.path);
+        return result;
+    };
+    const std::vector<std::string> still{"assets/images/game_computer.jpg", "assets/images/game_nimra_k5t.png"};
+    EXPECT_EQ(paths(), still);
+    page->onGameMusicSwitch(true);
+    EXPECT_EQ(paths(), (std::vector<std::string>{"assets/images/game_computer_dark.jpg", "assets/images/game_computer.jpg",
+                                                 "assets/images/game_nimra_k5t_dark.png",
+                                                 "assets/images/game_nimra_k5t.png"}));
+    EXPECT_EQ(page->opacity(), 0.0) << "the blink starts from the full picture";
+    clock.advance(2000ms);
+    EXPECT_EQ(paths(), still);
+}
+
 TEST_F(GamePageFixture, GameLimitHidesTheAddCardAndADeletionBringsItBack) {
     open();
     for (int i = 0; i < 5; ++i) {

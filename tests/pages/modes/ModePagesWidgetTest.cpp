@@ -65,6 +65,13 @@ TEST_F(ModePagesWidgetTest, SyncPagePickSpeed) {
     EXPECT_EQ(products.currentModeAttribute()->syncSettings.smoothing, 0.1);
     QTest::mouseClick(&page->musicSwitch(), Qt::LeftButton);
     EXPECT_TRUE(page->musicSwitch().isOn());
+    // The blink dims to the dark drawing, not to black.
+    auto* picture = page->findChild<ModeIllustrationView*>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->layers().empty());
+    EXPECT_EQ(picture->layers().front().path, "assets/images/sync_computer_dark.jpg");
+    clock.advance(2000ms);
+    EXPECT_EQ(picture->layers().front().path, "assets/images/sync_computer.jpg");
 }
 
 TEST_F(ModePagesWidgetTest, MoviePagePick219) {

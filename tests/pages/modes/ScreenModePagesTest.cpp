@@ -142,6 +142,87 @@ TEST_F(ScreenModePagesTest, IllustrationFollowsTheSubdeviceTypes) {
     }
 }
 
+std::vector<std::string> pathsOf(const std::vector<IllustrationLayer>& layers) {
+    std::vector<std::string> paths;
+    for (const auto& layer : layers) paths.push_back(layer.path);
+    return paths;
+}
+
+TEST_F(ScreenModePagesTest, PicturesPerSelectionWithDarkOnesBeneathWhileBlinking) {
+    using O = IllustrationOverlay;
+    using S = IllustrationSet;
+    struct Case {
+        S set;
+        IllustrationChoice choice;
+        bool blinking;
+        std::vector<std::string> names;  // back to front, under "assets/images/"
+    };
+    const std::vector<Case> cases{
+        {S::sync, {false, O::none}, false, {"sync_computer.jpg"}},
+        {S::sync, {true, O::none}, true, {"sync_computer_dark_link.jpg", "sync_computer_link.jpg"}},
+        {S::sync, {false, O::lightBar}, false, {"sync_computer.jpg", "sync_nimra_zavel.png"}},
+        {S::sync,
+         {false, O::lightBar},
+         true,
+         {"sync_computer_dark.jpg", "sync_computer.jpg", "sync_nimra_zavel_dark.png", "sync_nimra_zavel.png"}},
+        {S::sync,
+         {false, O::k5t},
+         true,
+         {"sync_computer_dark.jpg", "sync_computer.jpg", "sync_nimra_k5t_dark.png", "sync_nimra_k5t.png"}},
+        {S::game,
+         {false, O::k8r},
+         true,
+         {"game_computer_dark.jpg", "game_computer.jpg", "game_nimra_k8r_dark.png", "game_nimra_k8r.png"}},
+        {S::game, {false, O::lightBar}, false, {"game_computer.jpg", "game_nimra_zavel.png"}},
+        {S::game, {true, O::none}, false, {"game_computer_link.jpg"}},
+        {S::white, {false, O::k8r}, true, {"white_computer.jpg", "white_nimra_k8r.png"}},
+        {S::white, {true, O::none}, false, {"white_computer_link.jpg"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (const auto& name : c.names) expected.push_back("assets/images/" + name);
+        const auto layers = illustrationLayers(c.set, c.choice, c.blinking);
+        EXPECT_EQ(pathsOf(layers), expected) << c.names.back();
+        for (const auto& layer : layers) {
+            const bool dark = layer.path.find("_dark") != std::string::npos;
+            // Only the normal pictures of the sync and game pages fade; the dark
+            // ones stay beneath them at full strength.
+            EXPECT_EQ(layer.fades, !dark && c.set != S::white) << layer.path;
+            const bool overlay = layer.path.find("nimra") != std::string::npos;
+            EXPECT_EQ(layer.height, overlay ? 1069 : 1080) << layer.path;
+            EXPECT_EQ(layer.top, overlay && c.set != S::white ? -2 : 0) << layer.path;
+            EXPECT_EQ(layer.cover, !overlay && c.set == S::white) << layer.path;
+        }
+    }
+}
+
+TEST_F(ScreenModePagesTest, SyncPageShowsTheDarkLightBarWhileTheMusicSwitchBlinks) {
+    auto bar = addBar("A", 2, 3, 6, 3, 2);
+    bar->type = model::kProductTypeZavel;
+    select(bar);  // the identity follows the type
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    const std::vector<std::string> still{"assets/images/sync_computer.jpg", "assets/images/sync_nimra_zavel.png"};
+    EXPECT_EQ(pathsOf(page->pictureLayers()), still);
+    page->onSyncMusicSwitch(true);
+    EXPECT_EQ(pathsOf(page->pictureLayers()),
+              (std::vector<std::string>{"assets/images/sync_computer_dark.jpg", "assets/images/sync_computer.jpg",
+                                        "assets/images/sync_nimra_zavel_dark.png",
+                                        "assets/images/sync_nimra_zavel.png"}));
+    clock.advance(1999ms);
+    EXPECT_EQ(page->pictureLayers().size(), 4u);
+    clock.advance(1ms);
+    EXPECT_EQ(pathsOf(page->pictureLayers()), still);
+}
+
+TEST_F(ScreenModePagesTest, WhitePageShowsTheSubdeviceOverlay) {
+    addManager("H", {model::kProductTypeK8R});
+    auto page = makePage<WhitePageState>();
+    page->showPage();
+    EXPECT_EQ(pathsOf(page->pictureLayers()),
+              (std::vector<std::string>{"assets/images/white_computer.jpg", "assets/images/white_nimra_k8r.png"}));
+}
+
 TEST_F(ScreenModePagesTest, MovieIndexPerDeviceAndLinked) {
     auto first = addBar("A", 2, 3, 6, 3, 2);
     prefs().saveMovieScreenIndex(2);
