@@ -4,7 +4,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 
 #include "ChildProcess.h"
@@ -137,6 +139,14 @@ bool LuxaSession::clickWhenShown(const QString& name, std::chrono::milliseconds 
 std::optional<int> LuxaSession::close(std::chrono::milliseconds timeout) {
     if (!started_ || closed_) return std::nullopt;
     closed_ = true;
+    // A program that never ends (a thread that cannot be joined) would hold the
+    // test until CTest's time-out; this ends the process with a message instead.
+    // The test's process ends soon after the close in every other case.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(90));
+        std::fprintf(stderr, "the program did not end within 90 s of its window's close\n");
+        std::_Exit(124);
+    }).detach();
     constexpr int kTimedOut = -1000;
     QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
     QTimer::singleShot(timeout, app_.get(), [] { QCoreApplication::exit(kTimedOut); });
