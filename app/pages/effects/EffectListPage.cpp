@@ -5,6 +5,7 @@
 
 #include "pages/effects/EffectCards.h"
 #include "pages/effects/EffectEditorPage.h"
+#include "shell/controls/Buttons.h"
 #include "pages/effects/ProgramEffectModeOps.h"
 #include "pages/special/SpecialPageWiring.h"
 #include "shell/controls/AnimatedItemList.h"
@@ -26,26 +27,8 @@ constexpr int kAreaGap = 30;
 
 QPushButton* iconButton(const QString& image, const QString& fallback, const char* name, std::function<void()> onTap,
                         QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    const int w = scaleWidthPx(kIconSize);
-    const int h = scaleHeightPx(kIconSize);
-    button->setFixedSize(w, h);
-    button->setCursor(Qt::PointingHandCursor);
-    const QPixmap pixmap = assetImage(image);
-    if (!pixmap.isNull()) {
-        button->setIcon(QIcon(pixmap));
-        button->setIconSize(button->size());
-        button->setStyleSheet("border: none; background: transparent;");
-    } else {
-        button->setText(fallback);
-        button->setFont(theme::font(h * 0.5, QFont::Bold));
-        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                                  .arg(std::min(w, h) / 2)
-                                  .arg(theme::css(theme::kGrey)));
-    }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
-    return button;
+    return shell::imageButton(image, fallback, QSize(scaleWidthPx(kIconSize), scaleHeightPx(kIconSize)), name,
+                              std::move(onTap), parent);
 }
 
 EffectModeOps* ensureOps(const EffectTwin& twin, PageContext& context, std::unique_ptr<EffectModeOps>& ops) {

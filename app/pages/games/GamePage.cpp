@@ -13,6 +13,7 @@
 
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/ProgramGameModeOps.h"
+#include "shell/controls/Buttons.h"
 #include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
@@ -35,24 +36,7 @@ constexpr QRgb kGrey = 0xFF787878;
 
 QWidget* iconButton(const QString& image, const QString& fallback, int w, int h, const char* name,
                     std::function<void()> onTap, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(w, h);
-    button->setCursor(Qt::PointingHandCursor);
-    const QPixmap pixmap = assetImage(image);
-    if (!pixmap.isNull()) {
-        button->setIcon(QIcon(pixmap));
-        button->setIconSize(button->size());
-        button->setStyleSheet("border: none; background: transparent;");
-    } else {
-        button->setText(fallback);
-        button->setFont(theme::font(h * 0.45, QFont::Bold));
-        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                                  .arg(std::min(w, h) / 2)
-                                  .arg(theme::css(kInactive)));
-    }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
-    return button;
+    return shell::imageButton(image, fallback, QSize(w, h), name, std::move(onTap), parent);
 }
 
 // One game: its picture in a ringed circle, its name under it.

@@ -1,5 +1,6 @@
 #include "shell/controls/Buttons.h"
 
+#include <QIcon>
 #include <QPainter>
 
 #include <algorithm>
@@ -82,6 +83,28 @@ QPushButton* roundedTextButton(double fontSize, const QString& text, const QStri
 
 QPushButton* primaryTextButton(double fontSize, const QString& text, std::function<void()> onTap, QWidget* parent) {
     return roundedTextButton(fontSize, text, "buildBtnView1", theme::kAccent, std::move(onTap), parent);
+}
+
+QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    const QPixmap pixmap = assetImage(image);
+    if (!pixmap.isNull()) {
+        button->setIcon(QIcon(pixmap));
+        button->setIconSize(size);
+        button->setStyleSheet("border: none; background: transparent;");
+    } else {
+        button->setText(fallback);
+        button->setFont(theme::font(size.height() * 0.45, QFont::Bold));
+        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
+                                  .arg(std::min(size.width(), size.height()) / 2)
+                                  .arg(theme::css(theme::kGrey)));
+    }
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
+    return button;
 }
 
 BatteryIndicator::BatteryIndicator(double level, QString text, QWidget* parent)

@@ -35,6 +35,11 @@ QPushButton* roundedTextButton(double fontSize, const QString& text, const QStri
 QPushButton* primaryTextButton(double fontSize, const QString& text, std::function<void()> onTap,
                                QWidget* parent = nullptr);
 
+// A button showing `image` at `size`, named `name`; while the image is missing a
+// grey disc with `fallback` in it stands for it.
+QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent = nullptr);
+
 // A ring showing a battery level (0..1) with the battery image and a text.
 class BatteryIndicator : public QWidget {
 public:
