@@ -59,6 +59,9 @@ LuxaSession::LuxaSession(LuxaStart start) {
     setenv("XDG_RUNTIME_DIR", (work_ / "runtime").c_str(), 1);
     setenv("LUXA_EXTRA_SERIAL_PORTS", joined(start.serialPorts).c_str(), 1);
     writePreferences(work_ / "user", start.preferences);
+    for (const auto& [name, text] : start.userFiles) {
+        std::ofstream(work_ / "user" / name, std::ios::binary | std::ios::trunc) << text;
+    }
     inWork_.emplace(work_.path());
 
     app_ = std::make_unique<QApplication>(argc, argv);

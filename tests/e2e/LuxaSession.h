@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -44,6 +45,8 @@ struct LuxaStart {
     std::vector<std::string> serialPorts;
     // Keys laid over the shipped config.json before the start.
     nlohmann::ordered_json preferences = nlohmann::ordered_json::object();
+    // Other files of the user folder as they stand before the start (name -> text).
+    std::vector<std::pair<std::string, std::string>> userFiles = {};
 };
 
 class LuxaSession {
