@@ -1,6 +1,7 @@
-// The settings with the real program and a simulated light bar: a game added on
-// the game preferences page with automatic game mode on switches the program to
-// game mode when the game starts, and the bar lights in game mode.
+// The settings with the real program and a simulated light bar: a game just added
+// (its entry as the add writes it), set on the game preferences page to turn game
+// mode on by itself and to use a game's keys, switches the program to game mode
+// when it starts, and the bar lights in game mode.
 
 #include <gtest/gtest.h>
 
