@@ -270,6 +270,11 @@ void DeviceLinkManager::handleWirelessManagerReply(const std::shared_ptr<Product
             manager->findWirelessDeviceList = std::move(found);
             manager->isNeedFindNotify = true;
             manager->findNotifyNum += 1;
+            std::erase_if(newsNotReported_, [&](const auto& weak) {
+                const auto known = weak.lock();
+                return !known || known == manager;
+            });
+            newsNotReported_.push_back(manager);
             startFindNotifyCountdown(manager);
             return;
         }
@@ -393,11 +398,23 @@ void DeviceLinkManager::startFindNotifyCountdown(const std::shared_ptr<ProductWi
             target->findNotifyNum -= 1;
             if (target->findNotifyNum <= 0) {
                 target->findNotifyNum = 0;
-                target->isNeedFindNotify = false;
+                const bool unreported = std::any_of(newsNotReported_.begin(), newsNotReported_.end(),
+                                                    [&](const auto& weak) { return weak.lock() == target; });
+                if (!unreported) target->isNeedFindNotify = false;
                 if (entry != findNotifyTimers_.end()) entry->second.reset();
             }
         }));
     }));
+}
+
+void DeviceLinkManager::noteReportSent() {
+    const auto carried = std::move(newsNotReported_);
+    newsNotReported_.clear();
+    for (const auto& weak : carried) {
+        auto manager = weak.lock();
+        // A countdown that ended meanwhile left the flag up for this report.
+        if (manager && manager->findNotifyNum <= 0 && !findNotifyRunning(manager)) manager->isNeedFindNotify = false;
+    }
 }
 
 bool DeviceLinkManager::findNotifyRunning(const std::shared_ptr<ProductWirelessManagerModel>& manager) const {

@@ -117,6 +117,11 @@ public:
     // countdown, so one manager's scan never freezes another's flag.
     void startFindNotifyCountdown(const std::shared_ptr<model::ProductWirelessManagerModel>& manager);
     bool findNotifyRunning(const std::shared_ptr<model::ProductWirelessManagerModel>& manager) const;
+    // A report has carried the product list to the main thread. A manager's news
+    // of found sub-devices (isNeedFindNotify) outlives its countdown until a report
+    // has carried it: the countdown is shorter than the time between two reports,
+    // and news no report carries never reaches the pages or the prompt.
+    void noteReportSent();
 
     // Product model of an identify reply received on `portName`, or null when the
     // frame is not one or the device is not one LUXA drives.
@@ -146,6 +151,8 @@ private:
     std::map<std::weak_ptr<model::ProductWirelessManagerModel>, ScopedTimer,
              std::owner_less<std::weak_ptr<model::ProductWirelessManagerModel>>>
         findNotifyTimers_;
+    // Managers whose latest scan result no report has carried yet.
+    std::vector<std::weak_ptr<model::ProductWirelessManagerModel>> newsNotReported_;
     TimerGroup delays_;
 };
 

@@ -61,7 +61,10 @@ void SerialPortService::autoFind() {
     products_ = std::move(found);
     statusText_ = manager_.statusText();
     const int wirelessState = manager_.takeWirelessState();
-    if (listener_) listener_(DeviceFindStatus{statusText_, products_, wirelessState});
+    if (listener_) {
+        listener_(DeviceFindStatus{statusText_, products_, wirelessState});
+        manager_.noteReportSent();
+    }
 }
 
 model::ProductList SerialPortService::findSerialPort() {

@@ -69,6 +69,8 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
         engineServices.workers, engineServices.effects, nullptr, nullptr,
         [] { engine::ModeControllerRegistry::instance().syncLinkMode(); }});
     rootParts.pages.deviceList = deviceList;
+    // The sub-device page hears of area changes through it.
+    rootParts.pages.pageListeners = deviceList;
     static std::unique_ptr<DeviceListSource> devices = makeDeviceListSource(*deviceList);
     rootParts.devices = devices.get();
     rootParts.splash = true;

@@ -377,6 +377,7 @@ TEST_F(LinkFixture, EachManagerHasItsOwnFindNotifyCountdown) {
     reply("M1", reply::kScanResult, oneFound);
     clock.advance(500ms);
     reply("M2", reply::kScanResult, oneFound);
+    link.noteReportSent();  // the news reached the main thread
     EXPECT_TRUE(m1->isNeedFindNotify);
     EXPECT_TRUE(m2->isNeedFindNotify);
     clock.advance(303ms);  // 803 ms after M1's result
@@ -391,12 +392,33 @@ TEST_F(LinkFixture, EachManagerHasItsOwnFindNotifyCountdown) {
     reply("M1", reply::kScanResult, oneFound);
     clock.advance(500ms);
     reply("M1", reply::kScanResult, oneFound);
+    link.noteReportSent();
     EXPECT_EQ(m1->findNotifyNum, 2);
     clock.advance(1602ms);
     EXPECT_TRUE(m1->isNeedFindNotify);
     clock.advance(1ms);
     EXPECT_FALSE(m1->isNeedFindNotify);
     EXPECT_EQ(m1->findNotifyNum, 0);
+}
+
+TEST_F(LinkFixture, FindNewsLastsUntilAReportHasCarriedIt) {
+    // Reports go once a second, the countdown of one scan ends after 803 ms.
+    auto manager = addManager("M1");
+    reply("M1", reply::kScanResult, Bytes{0, 1, 8, 2, 1, 2, 3, 4, 5, 6});
+    clock.advance(1000ms);
+    EXPECT_TRUE(manager->isNeedFindNotify) << "no report has carried the news yet";
+    EXPECT_FALSE(link.findNotifyRunning(manager));
+    link.noteReportSent();
+    EXPECT_FALSE(manager->isNeedFindNotify) << "carried once: the news is over";
+    EXPECT_EQ(manager->findWirelessDeviceList.size(), 1u);
+
+    // A report during the countdown: the countdown alone ends the news.
+    reply("M1", reply::kScanResult, Bytes{0, 1, 8, 2, 1, 2, 3, 4, 5, 6});
+    clock.advance(400ms);
+    link.noteReportSent();
+    EXPECT_TRUE(manager->isNeedFindNotify);
+    clock.advance(403ms);
+    EXPECT_FALSE(manager->isNeedFindNotify);
 }
 
 TEST_F(LinkFixture, RepliesChangeTheManagerAndTheLog) {

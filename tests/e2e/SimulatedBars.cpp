@@ -61,4 +61,44 @@ std::string lastLampLetters(const devsim::DeviceSimulator& bar) {
     return frame ? lampLetters(*frame) : std::string();
 }
 
+std::string paintedDefaultBar() {
+    // rightBottom, right (bottom to top), top (right to left), left (top to bottom), leftBottom.
+    return std::string("RRRR") + "RRRRRR" + "RRYYYYYYYYBB" + "BBBBBB" + "BBBB";
+}
+
+std::map<int, std::string> subdeviceLetters(const device::Bytes& colourFrame) {
+    // Payload: the number of sub-devices, then per sub-device its index, its LED
+    // count and r g b per LED.
+    std::map<int, std::string> letters;
+    if (colourFrame.size() < device::kFrameOverhead + 1 || colourFrame[2] != device::command::kColor) return letters;
+    const device::ByteView payload = device::framePayload(colourFrame);
+    if (payload.empty()) return letters;
+    std::size_t at = 1;
+    for (int n = 0; n < payload[0] && at + 2 <= payload.size(); ++n) {
+        const int index = payload[at];
+        const std::size_t leds = payload[at + 1];
+        at += 2;
+        std::string& lamps = letters[index];
+        for (std::size_t i = 0; i < leds && at + 3 <= payload.size(); ++i, at += 3) {
+            lamps += letterOf(payload[at], payload[at + 1], payload[at + 2]);
+        }
+    }
+    return letters;
+}
+
+std::map<int, std::string> lastSubdeviceLetters(const devsim::DeviceSimulator& manager) {
+    const auto frame = lastColourFrame(manager);
+    return frame ? subdeviceLetters(*frame) : std::map<int, std::string>{};
+}
+
+std::vector<device::Bytes> payloadsOf(const devsim::DeviceSimulator& device, std::uint8_t code) {
+    std::vector<device::Bytes> payloads;
+    for (const auto& frame : device.receivedFrames()) {
+        if (device::validateFrame(frame) != code) continue;
+        const device::ByteView payload = device::framePayload(frame);
+        payloads.emplace_back(payload.begin(), payload.end());
+    }
+    return payloads;
+}
+
 }  // namespace luxa::test

@@ -3,8 +3,10 @@
 // each lamp as a letter for its colour.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DeviceSimulator.h"
 
@@ -23,5 +25,17 @@ bool receivedCommandSince(const devsim::DeviceSimulator& bar, std::uint8_t code,
 std::string lampLetters(const device::Bytes& colourFrame);
 // The letters of the last colour frame ("" when none came).
 std::string lastLampLetters(const devsim::DeviceSimulator& bar);
+
+// What a default bar (direction "all", 4/6/12/6/4 lamps) shows in front of the
+// screen painted by redRightBlueLeftYellowTop() (PaintedScreen.h), in lamp order.
+std::string paintedDefaultBar();
+
+// A wireless manager's colour frame read per sub-device: device index -> the
+// letters of its LEDs. Empty when the frame is not one.
+std::map<int, std::string> subdeviceLetters(const device::Bytes& colourFrame);
+std::map<int, std::string> lastSubdeviceLetters(const devsim::DeviceSimulator& manager);
+
+// The payloads of every frame with `code` received so far, in order.
+std::vector<device::Bytes> payloadsOf(const devsim::DeviceSimulator& device, std::uint8_t code);
 
 }  // namespace luxa::test

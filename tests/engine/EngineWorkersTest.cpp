@@ -288,7 +288,8 @@ TEST_F(ListenExeRunningThreadTest, ReportsANewlyStartedAutoGameOnceWhileItRuns) 
     script->answers = {"a.exe\\b.exe\\", "a.exe\\b.exe", "b.exe", "", "b.exe\\a.exe", "noicon.exe"};
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), std::vector<std::string>{"a"}) << "of two games found together only the first";
-    EXPECT_EQ(log->calls.front(), "find a.exe\\\\b.exe\\\\noicon.exe") << "only auto-games are asked for";
+    EXPECT_EQ(log->calls.front(), "find a.exe\\\\a\\\\b.exe\\\\b\\\\noicon.exe\\\\noicon")
+        << "only auto-games are asked for, under both names";
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), std::vector<std::string>{"a"}) << "still running: not again";
     h->clock.advance(1000ms);
@@ -300,6 +301,15 @@ TEST_F(ListenExeRunningThreadTest, ReportsANewlyStartedAutoGameOnceWhileItRuns) 
     h->clock.advance(1000ms);
     EXPECT_EQ(h->sentGames(), (std::vector<std::string>{"a", "a", "noicon"}))
         << "a game whose icon could not be saved is reported too";
+}
+
+TEST_F(ListenExeRunningThreadTest, ANativeGameIsFoundUnderItsOwnName) {
+    addGame("native-game", "/icons/n.png");
+    auto h = start();
+    script->answers = {"native-game"};
+    h->clock.advance(1000ms);
+    EXPECT_EQ(log->calls.front(), "find native-game.exe\\\\native-game");
+    EXPECT_EQ(h->sentGames(), std::vector<std::string>{"native-game"});
 }
 
 TEST_F(ListenExeRunningThreadTest, PicksUpChangesOfTheFileAndSurvivesBadAnswers) {

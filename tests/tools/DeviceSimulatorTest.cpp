@@ -121,6 +121,13 @@ TEST(DeviceSimulator, WirelessManagerScanListAddressAreaAndUnbind) {
     EXPECT_EQ(validateFrame(done[0]), reply::kAreaChangeDone);
     EXPECT_EQ(sim.profile().bound.at(1).areaIndex, 3);
 
+    // Placing the found one binds it there; the scan no longer reports it.
+    const DeviceAddress third{0x11, 0x22, 0x33, 0x44, 0x55, 0x03};
+    EXPECT_EQ(validateFrame(client.exchange(buildChangeAreaFrame(2, 1, third)).at(0)), reply::kAreaChangeDone);
+    EXPECT_EQ(decodeDeviceList(client.exchange(buildQueryDeviceListFrame()).at(0))->entries,
+              (std::vector<DeviceListEntry>{{8, 0, 0, 90}, {4, 1, 3, 75}, {8, 2, 1, 0}}));
+    EXPECT_TRUE(sim.profile().found.empty());
+
     DeviceProfile failing = sim.profile();
     failing.areaChangeSucceeds = false;
     sim.setProfile(failing);
@@ -129,7 +136,7 @@ TEST(DeviceSimulator, WirelessManagerScanListAddressAreaAndUnbind) {
     EXPECT_EQ(validateFrame(failed[0]), reply::kAreaChangeFailed);
 
     client.exchange(buildUnbindFrame(false, 1, second), 0);
-    EXPECT_EQ(sim.profile().bound.size(), 1u);
+    EXPECT_EQ(sim.profile().bound.size(), 2u);
     client.exchange(buildUnbindFrame(true, 0, {}), 0);
     EXPECT_TRUE(sim.profile().bound.empty());
 }

@@ -247,8 +247,27 @@ void DeviceSimulator::handleFrame(const Bytes& frame) {
                 reply(reply::kAreaChangeFailed, {});
                 return;
             }
+            const auto addressed = [&](const SimSubdevice& s) {
+                if (s.deviceIndex != p[0]) return false;
+                for (std::size_t i = 0; i < 6; ++i) {
+                    if (low8(s.address[i]) != p[2 + i]) return false;
+                }
+                return true;
+            };
+            bool placed = false;
             for (SimSubdevice& s : profile_.bound) {
-                if (s.deviceIndex == p[0]) s.areaIndex = p[1];
+                if (s.deviceIndex == p[0]) {
+                    s.areaIndex = p[1];
+                    placed = true;
+                }
+            }
+            // Placing a sub-device the scan found binds it, as the manager does.
+            const auto found = std::find_if(profile_.found.begin(), profile_.found.end(), addressed);
+            if (!placed && found != profile_.found.end()) {
+                SimSubdevice bound = *found;
+                bound.areaIndex = p[1];
+                profile_.bound.push_back(bound);
+                profile_.found.erase(found);
             }
             reply(reply::kAreaChangeDone, {});
             return;

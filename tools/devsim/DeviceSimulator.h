@@ -55,7 +55,8 @@ struct DeviceProfile {
     std::array<int, 5> zones{4, 4, 6, 12, 6};
     // Result code answered to every colour frame; negative: no answer.
     int colorResultCode = 0;
-    // Wireless manager: bound sub-devices (device list) and those a scan finds.
+    // Wireless manager: bound sub-devices (device list) and those a scan finds. An
+    // area change for a found one (by index and address) binds it in that area.
     std::vector<SimSubdevice> bound;
     std::vector<SimSubdevice> found;
     bool areaChangeSucceeds = true;

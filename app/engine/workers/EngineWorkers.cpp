@@ -112,7 +112,11 @@ void ListenExeRunningThread::exeWatchTick() {
 
     std::vector<std::string> names;
     for (const auto& game : preferences.autoGames) {
-        if (isUsable(game)) names.push_back(game.exeName + kExeSuffix);
+        if (!isUsable(game)) continue;
+        // A game run through a compatibility layer shows as "name.exe", a native
+        // one under its own file name (which its entry keeps as it is).
+        names.push_back(game.exeName + kExeSuffix);
+        names.push_back(game.exeName);
     }
     // Nothing to look for: no process scan, and nothing counts as running.
     std::vector<std::string> running = names.empty() ? std::vector<std::string>{} : binding().findRunningExes(names);

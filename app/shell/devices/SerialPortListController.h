@@ -28,6 +28,7 @@
 #include "engine/controllers/ModeController.h"
 #include "model/ProductManager.h"
 #include "model/ProductModel.h"
+#include "shell/page/PageListenerHub.h"
 
 namespace luxa::model {
 class PreferencesService;
@@ -79,19 +80,19 @@ struct DeviceListServices {
     std::function<void()> syncLinkMode;
 };
 
-class SerialPortListController final : public engine::ColorSourceController {
+class SerialPortListController final : public engine::ColorSourceController, public PageListenerHub {
 public:
     // (listener name, value): value 0 the status or the list changed, 1 an area
     // change was confirmed, 2 it failed.
-    using PageListener = std::function<void(const std::string& listenerName, int value)>;
+    using PageListener = PageListenerHub::Listener;
 
     // Registers itself as the listener "SerialPortListController" of the device
     // thread when services.workers is set.
     explicit SerialPortListController(DeviceListServices services);
 
     // A listener under a name that is present replaces it.
-    void addPageListener(const std::string& name, PageListener listener);
-    void removePageListener(const std::string& name);
+    void addPageListener(const std::string& name, PageListener listener) override;
+    void removePageListener(const std::string& name) override;
     bool hasPageListener(const std::string& name) const;
 
     // Null until the main page hands its host over.

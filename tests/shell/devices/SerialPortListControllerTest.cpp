@@ -166,6 +166,19 @@ TEST_F(DeviceListTest, FanOutReachesModeControllersAndEveryPageListener) {
     EXPECT_EQ(productPageRebuilds, 3);
 }
 
+TEST_F(DeviceListTest, PagesListenThroughThePageListenerHub) {
+    // What the pages are handed: the sub-device page hears area-change answers
+    // while it is registered, and nothing after it left.
+    shell::PageListenerHub& hub = *h.controller;
+    std::vector<int> answers;
+    hub.addPageListener("SubDeviceAreaPage", [&](const std::string&, int state) { answers.push_back(state); });
+    feed({}, "", device::kWirelessStateAreaChangeFailed);
+    feed({}, "", device::kWirelessStateAreaChangeDone);
+    hub.removePageListener("SubDeviceAreaPage");
+    feed({}, "", device::kWirelessStateAreaChangeDone);
+    EXPECT_EQ(answers, (std::vector<int>{2, 1}));
+}
+
 // ---- light bars -----------------------------------------------------------------
 
 TEST_F(DeviceListTest, LightBarRecordsTurnTheBarOnlyWhenItDiffers) {
