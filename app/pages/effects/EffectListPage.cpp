@@ -188,12 +188,7 @@ void EffectListPage::openEditorFor(const model::ModeEntry& entry, bool isEdit, i
         // Leaves after the tap that asked for it has been handled.
         QTimer::singleShot(0, this, [this, saved] { closeEditor(saved); });
     }, this);
-    editor_->setNavigator(this);
-    editor_->setGeometry(rect());
-    editor_->show();
-    editor_->raise();
-    editor_->ensureCreated();
-    editor_->showPage();
+    editor_->openOverParent(this);
 }
 
 void EffectListPage::popRoute(bool hasResult, bool result) {

@@ -351,12 +351,7 @@ void GamePage::openGameKeyEditor(const model::GameModel& game, bool isEdit, int 
         // Leaves after the tap that asked for it has been handled.
         QTimer::singleShot(0, this, [this, saved] { closeEditor(saved); });
     }, this);
-    editor_->setNavigator(this);
-    editor_->setGeometry(rect());
-    editor_->show();
-    editor_->raise();
-    editor_->ensureCreated();
-    editor_->showPage();
+    editor_->openOverParent(this);
 }
 
 void GamePage::popRoute(bool hasResult, bool result) {

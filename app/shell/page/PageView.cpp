@@ -44,6 +44,15 @@ PageView::~PageView() {
     state_->setRebuild({});
 }
 
+void PageView::openOverParent(PageNavigator* navigator) {
+    setNavigator(navigator);
+    if (parentWidget() != nullptr) setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    ensureCreated();
+    showPage();
+}
+
 void PageView::ensureCreated() {
     if (!state_->isMounted()) state_->create();
 }

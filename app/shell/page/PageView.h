@@ -29,6 +29,9 @@ public:
     // Where the back button sends its pop; none: the button does nothing.
     void setNavigator(PageNavigator* navigator) { navigator_ = navigator; }
     PageNavigator* navigator() const { return navigator_; }
+    // Shows this page over the whole of its parent, on top, as a page opened from
+    // it (an editor over its list): created, shown, and popping to `navigator`.
+    void openOverParent(PageNavigator* navigator);
 
 protected:
     // Redraw from the state; called after every rebuild of the state.
