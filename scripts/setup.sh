@@ -9,8 +9,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   # UI toolkit (with the SVG renderer for the images), JSON, signatures
   qt6-base-dev qt6-svg-dev nlohmann-json3-dev libssl-dev
-  # the UI's font
-  fonts-inter
+  # the UI's font, and one with the CJK marks some texts hold (the full-width
+  # colon of "key_max_text") that the interface font lacks
+  fonts-inter fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # display for the window, capture, input and tray tests (xauth: scripts/run.sh)

@@ -94,6 +94,8 @@ void place(ShellFrame& frame, Page* page) {
     page->setGeometry(frame.rect());
     page->show();
     frame.titleBar().raise();
+    // Toasts show above the page, as in the program's frame.
+    if (auto* toasts = frame.findChild<QWidget*>("ToastLayer")) toasts->raise();
 }
 
 }  // namespace
