@@ -102,16 +102,8 @@ void EffectEditorPage::buildFixedParts() {
     buttons->adjustSize();
     templateButtons_ = buttons;
 
-    auto* save = new QPushButton(QString::fromStdString(context_.language.translate("save")), this);
-    save->setObjectName("saveEffect");
-    save->setCursor(Qt::PointingHandCursor);
-    save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
-    save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
-    // A radius above half the height would be ignored and leave square corners.
-    save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
-                            .arg(save->height() / 2)
-                            .arg(theme::css(theme::kAccent)));
-    connect(save, &QPushButton::clicked, this, [this] { editorState().save(); });
+    auto* save = shell::editorSaveButton(QString::fromStdString(context_.language.translate("save")), "saveEffect",
+                                         [this] { editorState().save(); }, this);
     save_ = save;
 }
 

@@ -7,6 +7,7 @@
 
 #include "pages/editors/EffectEditorControls.h"
 #include "pages/games/GameKeyItemEditor.h"
+#include "shell/controls/Buttons.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/ui/Assets.h"
@@ -83,14 +84,8 @@ void GameKeyDiyPage::buildFixedParts() {
     connect(add, &QPushButton::clicked, this, [this] { diyState().addBinding(); });
     add_ = add;
 
-    auto* save = new QPushButton(QString::fromStdString(context_.language.translate("save")), this);
-    save->setObjectName("saveGame");
-    save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
-    save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
-    save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
-                            .arg(scaleHeightPx(25))
-                            .arg(theme::css(kAccent)));
-    connect(save, &QPushButton::clicked, this, [this] { diyState().save(); });
+    auto* save = shell::editorSaveButton(QString::fromStdString(context_.language.translate("save")), "saveGame",
+                                         [this] { diyState().save(); }, this);
     save_ = save;
     placeParts();
 }

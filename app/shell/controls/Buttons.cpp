@@ -85,6 +85,20 @@ QPushButton* primaryTextButton(double fontSize, const QString& text, std::functi
     return roundedTextButton(fontSize, text, "buildBtnView1", theme::kAccent, std::move(onTap), parent);
 }
 
+QPushButton* editorSaveButton(const QString& text, const char* name, std::function<void()> onTap, QWidget* parent) {
+    auto* save = new QPushButton(text, parent);
+    save->setObjectName(name);
+    save->setCursor(Qt::PointingHandCursor);
+    save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
+    save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
+    // A radius above half the height would be ignored and leave square corners.
+    save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
+                            .arg(save->height() / 2)
+                            .arg(theme::css(theme::kAccent)));
+    QObject::connect(save, &QPushButton::clicked, save, [onTap = std::move(onTap)] { onTap(); });
+    return save;
+}
+
 QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
                          std::function<void()> onTap, QWidget* parent) {
     auto* button = new QPushButton(parent);

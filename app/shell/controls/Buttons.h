@@ -35,6 +35,10 @@ QPushButton* roundedTextButton(double fontSize, const QString& text, const QStri
 QPushButton* primaryTextButton(double fontSize, const QString& text, std::function<void()> onTap,
                                QWidget* parent = nullptr);
 
+// The editors' save button: a white pill with the accent text, named `name`.
+QPushButton* editorSaveButton(const QString& text, const char* name, std::function<void()> onTap,
+                              QWidget* parent = nullptr);
+
 // A button showing `image` at `size`, named `name`; while the image is missing a
 // grey disc with `fallback` in it stands for it.
 QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
