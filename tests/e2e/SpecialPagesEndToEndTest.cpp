@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 
@@ -77,8 +78,12 @@ void dragFirstUnassignedToTheRight(QWidget* view) {
 }
 
 device::Bytes areaChangeOfFound(int area) {
-    device::Bytes payload{kFoundIndex, static_cast<std::uint8_t>(area)};
-    payload.insert(payload.end(), kFoundAddress.begin(), kFoundAddress.end());
+    // Index and area, then the address (built whole: GCC 12 at -O2 warns wrongly
+    // about growing a two-byte vector by insertion).
+    device::Bytes payload(2 + kFoundAddress.size());
+    payload[0] = static_cast<std::uint8_t>(kFoundIndex);
+    payload[1] = static_cast<std::uint8_t>(area);
+    std::copy(kFoundAddress.begin(), kFoundAddress.end(), payload.begin() + 2);
     return payload;
 }
 
