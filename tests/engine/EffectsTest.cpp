@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "EngineFakes.h"
 #include "EngineTestUtil.h"
 #include "FakeScheduler.h"
 #include "device/DeviceFindStatus.h"
@@ -26,19 +27,7 @@ public:
     ZoneCounts zoneCounts(const std::string& identity) const override { return zones.zoneCounts(identity); }
     SideColorSet buildSideColorSet(const std::string& identity, const std::vector<RgbColor>& flat,
                                    const ZoneCounts& lengths) const override {
-        SideColorSet sides(identity);
-        std::size_t at = 0;
-        auto take = [&](int n) {
-            std::vector<RgbColor> part;
-            for (int i = 0; i < n && at < flat.size(); ++i) part.push_back(flat[at++]);
-            return part;
-        };
-        sides.rightBottom = take(lengths.rightBottom);
-        sides.right = take(lengths.right);
-        sides.top = take(lengths.top);
-        sides.left = take(lengths.left);
-        sides.leftBottom = take(lengths.leftBottom);
-        return sides;
+        return test::cutIntoSides(identity, flat, lengths);
     }
     void sendEffectFrame(const SideColorSet& frame) override { sent.push_back(frame); }
 

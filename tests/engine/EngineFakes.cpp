@@ -6,6 +6,23 @@
 
 namespace luxa::engine::test {
 
+model::SideColorSet cutIntoSides(const std::string& identity, const std::vector<model::RgbColor>& flat,
+                                 const ZoneCounts& lengths) {
+    model::SideColorSet sides(identity);
+    std::size_t at = 0;
+    auto take = [&](int n) {
+        std::vector<model::RgbColor> part;
+        for (int i = 0; i < n && at < flat.size(); ++i) part.push_back(flat[at++]);
+        return part;
+    };
+    sides.rightBottom = take(lengths.rightBottom);
+    sides.right = take(lengths.right);
+    sides.top = take(lengths.top);
+    sides.left = take(lengths.left);
+    sides.leftBottom = take(lengths.leftBottom);
+    return sides;
+}
+
 using model::RgbColor;
 
 model::SideColorSet FakeDeviceOutput::buildSideColorSet(const std::string& identity, const std::vector<RgbColor>& flat,

@@ -19,6 +19,11 @@
 
 namespace luxa::engine::test {
 
+// The frame's colours cut into the sides in order, `lengths` each (fewer where
+// the colours run out), with no sampling: what fakes of the colour output build.
+model::SideColorSet cutIntoSides(const std::string& identity, const std::vector<model::RgbColor>& flat,
+                                 const ZoneCounts& lengths);
+
 // Records every worker call with the time it was made; resumes are recorded when
 // asked for (the registry sends them 600 ms later).
 class FakeWorkerControl final : public WorkerControl {

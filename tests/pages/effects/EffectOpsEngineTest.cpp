@@ -22,19 +22,7 @@ public:
     engine::ZoneCounts zoneCounts(const std::string&) const override { return {2, 3, 6, 3, 2}; }
     model::SideColorSet buildSideColorSet(const std::string& identity, const std::vector<model::RgbColor>& flat,
                                           const engine::ZoneCounts& lengths) const override {
-        model::SideColorSet sides(identity);
-        std::size_t at = 0;
-        auto take = [&](int n) {
-            std::vector<model::RgbColor> part;
-            for (int i = 0; i < n && at < flat.size(); ++i) part.push_back(flat[at++]);
-            return part;
-        };
-        sides.rightBottom = take(lengths.rightBottom);
-        sides.right = take(lengths.right);
-        sides.top = take(lengths.top);
-        sides.left = take(lengths.left);
-        sides.leftBottom = take(lengths.leftBottom);
-        return sides;
+        return engine::test::cutIntoSides(identity, flat, lengths);
     }
     void sendEffectFrame(const model::SideColorSet& frame) override { sent.push_back(frame); }
 
