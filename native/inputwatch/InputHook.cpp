@@ -42,7 +42,13 @@ class InputHook {
 public:
     // The matcher is made first so that it outlives the hook at exit.
     InputHook() { matcher(); }
-    ~InputHook() { stop(); }
+    // At process exit the thread ends without closing its connection: the process
+    // takes it down anyway, and an Xlib close then, while other libraries tear down
+    // their own X connections, was seen to free extension data twice.
+    ~InputHook() {
+        atExit_ = true;
+        stop();
+    }
 
     std::int32_t init() {
         std::lock_guard lock(mutex_);
@@ -138,7 +144,7 @@ private:
         }
         // A lost connection is left as it is: closing it would only raise the
         // same error again.
-        if (!lost_) XCloseDisplay(display);
+        if (!lost_ && !atExit_) XCloseDisplay(display);
         if (lost_) std::fprintf(stderr, "inputwatch: the X connection was lost; the hook ended\n");
         finished_ = true;
     }
@@ -183,6 +189,7 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> lost_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<bool> atExit_{false};
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
 };

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <fstream>
 
 #include "ChildProcess.h"
@@ -145,7 +148,9 @@ std::optional<int> LuxaSession::close(std::chrono::milliseconds timeout) {
     std::thread([] {
         std::this_thread::sleep_for(std::chrono::seconds(90));
         std::fprintf(stderr, "the program did not end within 90 s of its window's close\n");
-        std::_Exit(124);
+        // Straight to the kernel: the sanitizers' exit hooks may wait on the very
+        // lock a stuck thread holds.
+        syscall(SYS_exit_group, 124);
     }).detach();
     constexpr int kTimedOut = -1000;
     QTimer::singleShot(0, window_.get(), [this] { window_->close(); });
