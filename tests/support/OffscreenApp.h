@@ -4,7 +4,13 @@
 // per process, every test case of the program shares it, and widgets a case
 // leaves for deletion later must not outlive it.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -18,6 +24,21 @@ inline QApplication& offscreenApp() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static auto* application = new QApplication(argc, argv);
     return *application;
+}
+
+// Runs the event loop for `ms` (animations and delayed steps of real widgets).
+inline void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The child of `root` named `name`; a test failure when there is none.
+template <typename T = QAbstractButton>
+T* child(QWidget& root, const char* name) {
+    auto* found = root.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
 }
 
 }  // namespace luxa::test

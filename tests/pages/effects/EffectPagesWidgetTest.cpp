@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "FakeEffectModeOps.h"
+#include "OffscreenApp.h"
 #include "TempDir.h"
 #include "model/ConfigStores.h"
 #include "model/store/JsonFileStore.h"
@@ -32,30 +33,12 @@ namespace {
 
 using test::fakeEntry;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "pages_effects_widget_tests";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* application = new QApplication(argc, argv);
-    return *application;
-}
 
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-template <typename T = QAbstractButton>
-T* child(QWidget& root, const char* name) {
-    auto* found = root.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using luxa::test::child;
+using luxa::test::settle;
 
 TEST(EffectPagesWidget, RunAddEditSaveAndBack) {
-    app();
+    luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
     QtScheduler scheduler;
@@ -149,7 +132,7 @@ TEST(EffectPagesWidget, RunAddEditSaveAndBack) {
 // The tabs' nested hosts build the real pages by their names; an editor pushed
 // as a route pops itself after a save.
 TEST(EffectPagesWidget, TheNestedHostsRouteToTheListsAndEditors) {
-    app();
+    luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
     registerPlaceholderPages();

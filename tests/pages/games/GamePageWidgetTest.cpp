@@ -22,18 +22,8 @@ namespace {
 
 using test::fakeGame;
 
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-template <typename T = QAbstractButton>
-T* child(QWidget& root, const char* name) {
-    auto* found = root.findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using luxa::test::child;
+using luxa::test::settle;
 
 TEST(GamePageWidget, SelectAddPickAndSave) {
     luxa::test::offscreenApp();
