@@ -29,8 +29,8 @@ public:
     void showLoadingBackgroundDialog() override {
         if (target_) target_->showLoadingBackgroundDialog();
     }
-    void closeAllDialogs() override {
-        if (target_) target_->closeAllDialogs();
+    void closeOwnDialog() override {
+        if (target_) target_->closeOwnDialog();
     }
     void showAdminTip(std::function<void()> restart) override {
         if (target_) target_->showAdminTip(std::move(restart));

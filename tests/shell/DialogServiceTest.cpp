@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeScheduler.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/dialogs/DialogService.h"
 
 namespace luxa::shell {
@@ -91,6 +92,76 @@ TEST(DialogService, CloseRemovesOnlyItsOwnDialogsAndToleratesOnesAlreadyGone) {
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown.front().second, "page above");
     EXPECT_TRUE(service.openKeys().empty());
+}
+
+// A dialog belongs to the object that opened it: the object's end closes it (also
+// while it waits to show) and leaves its buttons doing nothing; the owner's close
+// never closes a dialog somebody opened after it; an owner may outlive the
+// service.
+TEST(DialogOwner, TiesADialogToItsOpenersLifetime) {
+    FakeScheduler clock;
+    RecordingHost host;
+    DialogService service(clock, host);
+    int taps = 0;
+    DialogModel kept;
+    {
+        DialogOwner owner(&service);
+        DialogModel model = titled("mine");
+        model.buttons.push_back(dialogButton("OK", 0, [&] { ++taps; }));
+        owner.open(model);
+        clock.advance(100ms);
+        ASSERT_EQ(host.shown.size(), 1u);
+        EXPECT_TRUE(owner.isShowing());
+    }
+    EXPECT_TRUE(host.shown.empty()) << "gone with its opener";
+    EXPECT_TRUE(service.openKeys().empty());
+
+    {
+        DialogOwner owner(&service);
+        owner.open(titled("pending"));
+    }
+    clock.advance(100ms);
+    EXPECT_TRUE(host.shown.empty()) << "a pending open goes with its opener too";
+
+    DialogOwner first(&service);
+    first.open(titled("first"));
+    clock.advance(100ms);
+    service.openDialog(titled("second"));
+    clock.advance(100ms);
+    EXPECT_FALSE(first.close());
+    first.closer()();
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown.front().second, "second");
+
+    auto gone = std::make_unique<DialogService>(clock, host);
+    DialogOwner outliving(gone.get());
+    outliving.open(titled("late"));
+    gone.reset();
+    EXPECT_FALSE(outliving.close());
+    EXPECT_FALSE(outliving.open(titled("again")));
+    EXPECT_EQ(taps, 0);
+}
+
+TEST(DialogOwner, ButtonsOfAGoneOwnerDoNothing) {
+    FakeScheduler clock;
+    struct KeepingHost final : DialogHost {
+        void showDialog(Key, const DialogModel& model) override { models.push_back(model); }
+        void removeDialog(Key) override {}
+        std::vector<DialogModel> models;
+    } host;
+    DialogService service(clock, host);
+    int taps = 0;
+    auto owner = std::make_unique<DialogOwner>(&service);
+    DialogModel model = titled("mine");
+    model.buttons.push_back(dialogButton("OK", 0, [&] { ++taps; }));
+    owner->open(model);
+    clock.advance(100ms);
+    ASSERT_EQ(host.models.size(), 1u);
+    host.models.front().buttons.front().onTap();
+    EXPECT_EQ(taps, 1);
+    owner.reset();
+    host.models.front().buttons.front().onTap();
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

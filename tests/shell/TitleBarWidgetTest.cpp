@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "shell/controls/KeyCapButton.h"
 #include "shell/controls/MySlider.h"
 #include "shell/page/GapRow.h"
+#include "shell/dialogs/DialogOverlay.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/frame/ShellFrame.h"
@@ -167,6 +169,138 @@ TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {
     Toast* toast = showToast(frame.titleBar().tabs()[0], "Saved");
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->parentWidget(), frame.toastLayer()) << "a toast from deep inside lands in the window's layer";
+}
+
+// A press anywhere on a dialog's own body (its title, its spinner, the white
+// margin) stays with the dialog; one on the dim around it closes the dialog
+// only when the dialog's model allows it.
+TEST(ShellFrameWidget, ATapInsideADialogKeepsItAndOutsideClosesItOnlyWhenItsModelSays) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    DialogOverlay& overlay = frame.dialogOverlay();
+    auto dialogShown = [&] { return overlay.isVisible() && frame.findChild<QWidget*>("Dialog") != nullptr; };
+
+    struct Tap {
+        const char* what;
+        DialogModel model;
+        const char* inside;  // object name of the part tapped inside
+    };
+    DialogModel loading = loadingDialogModel("Loading", {});
+    DialogModel question = buildStandardDialog("Question", "Answer it", {dialogButton("OK", 0xFF475DD5, [] {})});
+    question.closesOnOutsideTap = false;
+    const std::vector<Tap> taps{{"standard dialog", buildStandardDialog("Title", "Text", {}), "DialogTitle"},
+                                {"loading dialog", loading, "LoadingSpinner"},
+                                {"question", question, "DialogContent"}};
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(t.what);
+        frame.dialogs().openDialog(t.model);
+        h.clock.advance(DialogService::kOpenDelay);
+        ASSERT_TRUE(dialogShown());
+        auto* dialog = overlay.findChild<QWidget*>("Dialog");
+        ASSERT_NE(dialog, nullptr);
+        auto* part = dialog->findChild<QWidget*>(t.inside);
+        ASSERT_NE(part, nullptr);
+        QTest::mouseClick(part, Qt::LeftButton, {}, part->rect().center());
+        EXPECT_TRUE(dialogShown()) << "a tap on the dialog's own body";
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_TRUE(dialogShown()) << "a tap on the dialog's white margin";
+
+        QTest::mouseClick(&overlay, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(dialogShown(), !t.model.closesOnOutsideTap) << "a tap on the dim";
+        frame.dialogs().closeAllDialogs();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A tab whose tap makes the bar rebuild (the page switch sets a new model) is
+// still alive when its own click handler ends.
+TEST(TitleBarWidget, ATabTapThatRebuildsTheBarLeavesTheTappedTabAlive) {
+    FrameHarness h;
+    TitleBar bar(h.language, h.actions, h.window);
+    bar.resize(1280, bar.height());
+    bar.setModel(TitleBarModel{{"SelectProductPage", "SettingHomePage"}, 3, 2, false, std::nullopt});
+    bar.onTabTap = [&](int, const std::string&) {
+        bar.setModel(TitleBarModel{{"SelectProductPage", "HomePage", "SettingHomePage"}, 3, 0, true, std::nullopt});
+    };
+    bar.show();
+    QTest::mouseClick(bar.tabs()[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bar.tabs().size(), 3u);
+    EXPECT_TRUE(bar.tabs()[0]->isSelected());
+    EXPECT_EQ(bar.findChildren<KeyCapButton*>().size(), 3u) << "the old tabs are gone once the tap is over";
+}
+
+// A list reloaded from a tap on one of its own items (a card that deletes or
+// adds an entry) keeps that item alive until its click handler ends.
+TEST(AnimatedItemListWidget, AReloadFromAnItemsOwnTapLeavesThatItemAlive) {
+    luxa::test::offscreenApp();
+    AnimatedItemList* list = nullptr;
+    auto button = [&](const char* text) {
+        auto* b = new QPushButton(text);
+        QObject::connect(b, &QPushButton::clicked, b, [&list, b] {
+            list->reloadAllItems({{"44", new QLabel("d")}});
+            b->setText("still here");  // the handler goes on after the reload
+        });
+        return b;
+    };
+    AnimatedItemList owned({{"11", button("a")}, {"22", button("b")}}, AnimatedItemListOptions{});
+    list = &owned;
+    owned.show();
+    auto* first = owned.findChild<QPushButton*>();
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(owned.itemIds(), std::vector<std::string>{"44"});
+    EXPECT_EQ(owned.findChild<QPushButton*>(), nullptr);
+}
+
+// A value the owner pushes (its state loaded) shows without being reported back.
+TEST(SliderWidget, AValueSetByTheOwnerShowsAndIsNotReported) {
+    luxa::test::offscreenApp();
+    FakeScheduler clock;
+    int reports = 0;
+    MySlider slider(MySliderOptions{216, 20, 0, 100, 100, [&](double) { ++reports; }, [&](double) { ++reports; }, "", 0},
+                    clock);
+    slider.setValue(37);
+    EXPECT_DOUBLE_EQ(slider.value(), 37);
+    EXPECT_EQ(slider.percentText(), "37%");
+    EXPECT_EQ(reports, 0);
+}
+
+// A name dialog takes the keyboard when it opens; Enter confirms and Escape
+// cancels, as in any desktop dialog.
+TEST(ShellFrameWidget, ATextDialogTakesTheKeyboardEnterConfirmsEscapeCancels) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    std::vector<std::string> pressed;
+    auto open = [&] {
+        auto value = std::make_shared<TextInputValue>();
+        frame.dialogs().openDialog(textInputDialogModel(
+            value, "Name", "hint",
+            {dialogButton("Cancel", 0xFF787878, [&] { pressed.push_back("cancel"); }),
+             dialogButton("OK", 0xFF475DD5, [&, value] { pressed.push_back("ok " + value->text); })},
+            {}));
+        h.clock.advance(DialogService::kOpenDelay);
+        return frame.findChild<QLineEdit*>("DialogTextField");
+    };
+    QLineEdit* field = open();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus()) << "typing goes into the field at once";
+    QTest::keyClicks(QApplication::focusWidget(), "Desk");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pressed, std::vector<std::string>{"ok Desk"});
+
+    frame.dialogs().closeAllDialogs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    field = open();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"ok Desk", "cancel"}));
 }
 
 TEST(SliderWidget, EndOfADragReportsTheFinalValueEvenWhenTheLastMoveWasDropped) {

@@ -169,7 +169,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
     };
     dialogScreen("05-dialog-standard", [&](ShellFrame& frame) {
         std::vector<DialogButtonModel> buttons;
-        buttons.push_back(dialogButton(p.language.translate("noUpdate"), theme::kFaintButton, [] { dismissAllDialogs(); }));
+        buttons.push_back(dialogButton(p.language.translate("noUpdate"), theme::kFaintButton, {}));
         buttons.push_back(dialogButton(p.language.translate("downloadInstaller"), theme::kAccent, [] {}));
         frame.dialogs().openDialog(buildStandardDialog(p.language.translate("updateVersion"),
                                                        p.language.translate("checkVersion"), std::move(buttons)));
@@ -178,7 +178,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         auto value = std::make_shared<TextInputValue>();
         value->text = "Evening glow";
         std::vector<DialogButtonModel> buttons;
-        buttons.push_back(dialogButton(p.language.translate("cancel"), theme::kNeutralButton, [] { dismissAllDialogs(); }));
+        buttons.push_back(dialogButton(p.language.translate("cancel"), theme::kNeutralButton, {}));
         buttons.push_back(dialogButton(p.language.translate("sure"), theme::kAccent, [] {}));
         frame.dialogs().openDialog(textInputDialogModel(value, p.language.translate("newColorName"),
                                                         p.language.translate("newColorNameHintText"), std::move(buttons),

@@ -21,18 +21,24 @@ using namespace luxa::pages;
 
 namespace {
 
-// A settings home in a window of its own, with a dialog overlay over it.
+// A settings home in a window of its own, with a dialog overlay over it and the
+// dialog service the pages open their dialogs through.
 struct SettingsWindow {
-    SettingsWindow(PageContext& context) {
+    explicit SettingsWindow(const PageContext& shared)
+        : overlay(new DialogOverlay(&window)), dialogs(shared.scheduler, *overlay), context(shared) {
         prepareScreenWindow(window);
+        overlay->setGeometry(window.rect());
+        context.services.dialogs = &dialogs;
         home = new SettingHomePage(context, &window);
         home->setGeometry(window.rect());
-        overlay = new DialogOverlay(&window);
-        overlay->setGeometry(window.rect());
+        overlay->raise();
     }
+    ~SettingsWindow() { delete home; }  // before the service its dialogs use
     QWidget window;
+    DialogOverlay* overlay;
+    DialogService dialogs;
+    PageContext context;
     SettingHomePage* home = nullptr;
-    DialogOverlay* overlay = nullptr;
 };
 
 }  // namespace
@@ -60,9 +66,6 @@ void renderSettingsScreens(const QString& workFolder, const std::function<void(Q
     registerSettingsPages();
 
     SettingsWindow general(context);
-    DialogService dialogs(scheduler, *general.overlay);
-    // The general page asks its question through the current dialog service.
-    DialogService::setCurrent(&dialogs);
     general.window.show();
     general.home->showPage();
     runEvents(1000);
@@ -72,8 +75,7 @@ void renderSettingsScreens(const QString& workFolder, const std::function<void(Q
     }
     runEvents(400);
     save(general.window, "settings-general-tray-question");
-    dialogs.closeAllDialogs();
-    DialogService::setCurrent(nullptr);
+    general.dialogs.closeAllDialogs();
     general.window.hide();
 
     SettingsWindow tabs(context);

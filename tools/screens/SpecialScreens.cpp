@@ -71,11 +71,9 @@ struct World {
 struct Window {
     Window() : overlay(new shell::DialogOverlay(&root)), dialogs(world.scheduler, *overlay) {
         prepareScreenWindow(root);
-        shell::DialogService::setCurrent(&dialogs);
     }
     ~Window() {
-        delete page;  // it closes its own dialogs through the service, which goes first
-        shell::DialogService::setCurrent(nullptr);
+        delete page;  // it closes its own dialogs through the service, which goes after it
     }
     void place(QWidget* shown) {
         page = shown;

@@ -14,7 +14,7 @@
 #include "shell/controls/MySlider.h"
 #include "shell/controls/TrackSlider.h"
 #include "shell/dialogs/DialogModel.h"
-#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -100,30 +100,29 @@ QWidget* templatePickList(const std::vector<std::string>& labels, int currentInd
     QObject::connect(list, &QListWidget::itemClicked, list, [list, onPick = std::move(onPick)](QListWidgetItem* item) {
         const int row = list->row(item);
         if (onPick) onPick(row);
-        dismissAllDialogs();
     });
     layout->addWidget(list);
     return box;
 }
 
-void showTemplatePickDialog(DialogService* dialogs, const LanguageState& language, int currentIndex,
+void showTemplatePickDialog(DialogOwner& owner, const LanguageState& language, int currentIndex,
                             const std::string& title, const std::vector<std::string>& labels,
                             std::function<void(int)> onPick) {
-    if (dialogs == nullptr) return;
-    DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), 0x64787878,
-                                                         [] { dismissAllDialogs(); })});
+    DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), 0x64787878, owner.closer())});
     model.height = scaleHeight(700);
-    model.content = [labels, currentIndex, onPick = std::move(onPick)] {
-        return templatePickList(labels, currentIndex, onPick);
+    std::function<void(int)> pickAndClose = [pick = owner.guard(std::move(onPick)), close = owner.closer()](int row) {
+        pick(row);
+        close();
     };
-    dialogs->openDialog(std::move(model));
+    model.content = [labels, currentIndex, pickAndClose] { return templatePickList(labels, currentIndex, pickAndClose); };
+    owner.open(std::move(model));
 }
 
-void showColorTemplatePickDialog(DialogService* dialogs, const LanguageState& language, int currentIndex,
+void showColorTemplatePickDialog(DialogOwner& owner, const LanguageState& language, int currentIndex,
                                  std::function<void(int)> onPick) {
     const auto labels = templateLabels(TemplateNames::colorTemplateNames(),
                                        [&](const std::string& name) { return language.translate(name); });
-    showTemplatePickDialog(dialogs, language, currentIndex, language.translate("colorChange"), labels,
+    showTemplatePickDialog(owner, language, currentIndex, language.translate("colorChange"), labels,
                            std::move(onPick));
 }
 

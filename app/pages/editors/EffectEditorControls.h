@@ -18,7 +18,7 @@ class QLineEdit;
 class QWidget;
 
 namespace luxa::shell {
-class DialogService;
+class DialogOwner;
 class HueSlider;
 class LanguageState;
 class MySlider;
@@ -26,15 +26,17 @@ class MySlider;
 
 namespace luxa::pages {
 
-// The list-pick dialog: one row per label, the row at `currentIndex` highlighted;
-// a tap reports the row's position and closes the dialog.
-void showTemplatePickDialog(shell::DialogService* dialogs, const shell::LanguageState& language, int currentIndex,
+// The list-pick dialog, opened through `owner` (the picking page or row): one row
+// per label, the row at `currentIndex` highlighted; a tap reports the row's
+// position and closes the dialog. Nothing is reported once the owner is gone.
+void showTemplatePickDialog(shell::DialogOwner& owner, const shell::LanguageState& language, int currentIndex,
                             const std::string& title, const std::vector<std::string>& labels,
                             std::function<void(int)> onPick);
 // The same over the colour templates, titled "colorChange".
-void showColorTemplatePickDialog(shell::DialogService* dialogs, const shell::LanguageState& language,
-                                 int currentIndex, std::function<void(int)> onPick);
-// The list widget of the pick dialog (the dialog's content; tests drive it).
+void showColorTemplatePickDialog(shell::DialogOwner& owner, const shell::LanguageState& language, int currentIndex,
+                                 std::function<void(int)> onPick);
+// The list widget of the pick dialog (the dialog's content): a tap on a row
+// calls `onPick` with its position.
 QWidget* templatePickList(const std::vector<std::string>& labels, int currentIndex, std::function<void(int)> onPick);
 
 // Reports once, when the thumb is let go.

@@ -46,22 +46,19 @@ EffectEditorPage::EffectEditorPage(const EffectTwin& twin, PageContext& context,
                                                        std::move(entry), isEdit, index),
                parent),
       twin_(twin),
-      context_(context) {
+      context_(context),
+      dialogs_(context.services.dialogs) {
     setObjectName(twin.editorPageName);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(theme::kBackground));
     setPalette(palette);
     editorState().setViewHooks({[this](const std::string& key) {
-                                    DialogService* dialogs = context_.services.dialogs != nullptr
-                                                                 ? context_.services.dialogs
-                                                                 : DialogService::current();
-                                    if (dialogs == nullptr) return;
                                     const auto& language = context_.language;
-                                    dialogs->openDialog(buildStandardDialog(
+                                    dialogs_.open(buildStandardDialog(
                                         language.translate("effect_mode_error_tip"), language.translate(key),
                                         {dialogButton(language.translate("cancel"), theme::kAccent,
-                                                      [] { dismissAllDialogs(); })}));
+                                                      dialogs_.closer())}));
                                 },
                                 onPop ? std::move(onPop) : [this](bool) {
                                     // Pushed as a route: the stack it is on pops it.
@@ -177,8 +174,7 @@ void EffectEditorPage::rebuildView() {
 void EffectEditorPage::pickColorTemplate() {
     const int current =
         templateIndexOf(TemplateNames::colorTemplateNames(), editorState().entry().colorTransform);
-    DialogService* dialogs = context_.services.dialogs != nullptr ? context_.services.dialogs : DialogService::current();
-    showColorTemplatePickDialog(dialogs, context_.language, current,
+    showColorTemplatePickDialog(dialogs_, context_.language, current,
                                 [this](int position) { editorState().pickColorTemplate(position); });
 }
 
@@ -188,8 +184,7 @@ void EffectEditorPage::pickLightTemplate() {
     const auto labels = templateLabels(names, [this](const std::string& name) {
         return context_.language.translate(name);
     });
-    DialogService* dialogs = context_.services.dialogs != nullptr ? context_.services.dialogs : DialogService::current();
-    showTemplatePickDialog(dialogs, context_.language, current, context_.language.translate(twin_.lightTemplateTitleKey),
+    showTemplatePickDialog(dialogs_, context_.language, current, context_.language.translate(twin_.lightTemplateTitleKey),
                            labels, [this](int position) { editorState().pickLightTemplate(position); });
 }
 

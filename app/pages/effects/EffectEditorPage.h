@@ -7,6 +7,7 @@
 
 #include "model/KeyedThrottle.h"
 #include "pages/effects/EffectEditorPageState.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 
 class QLineEdit;
@@ -48,6 +49,8 @@ private:
     QWidget* sliders_ = nullptr;
     QWidget* templateButtons_ = nullptr;
     QWidget* save_ = nullptr;
+    // Last: its dialogs close before anything they call into goes.
+    shell::DialogOwner dialogs_;
 };
 
 }  // namespace luxa::pages

@@ -8,7 +8,6 @@
 #include "pages/editors/EffectEditorControls.h"
 #include "pages/games/GameKeyItemEditor.h"
 #include "shell/controls/Buttons.h"
-#include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -20,26 +19,32 @@ using namespace luxa::shell;
 
 namespace {
 constexpr QRgb kAccent = 0xFF475DD5;
-}
+
+// Keeps the states of removed rows alive as long as the list that shows them.
+class RetiredRowStates final : public QObject {
+public:
+    std::vector<std::unique_ptr<GameKeyItemEditorState>> rows;
+};
+}  // namespace
 
 GameKeyDiyPage::GameKeyDiyPage(PageContext& context, GameModeOps* ops, model::GameModel game, bool isEdit, int index,
                                std::function<void(bool)> onPop, QWidget* parent)
     : PageView(std::make_unique<GameKeyDiyPageState>(context.language, context.scheduler, ops, std::move(game), isEdit,
                                                      index),
                parent),
-      context_(context) {
+      context_(context),
+      dialogs_(context.services.dialogs) {
     setObjectName("GameKeyDiyPage");
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
     setPalette(palette);
     diyState().setViewHooks({[this](const std::string& key) {
-                                 if (context_.services.dialogs == nullptr) return;
                                  const auto& language = context_.language;
-                                 context_.services.dialogs->openDialog(buildStandardDialog(
+                                 dialogs_.open(buildStandardDialog(
                                      language.translate("game_model_error_tip"), language.translate(key),
                                      {dialogButton(language.translate("game_model_error_reset"), 0x32000000,
-                                                   [] { dismissAllDialogs(); })}));
+                                                   dialogs_.closer())}));
                              },
                              std::move(onPop)});
     buildFixedParts();
@@ -120,15 +125,29 @@ void GameKeyDiyPage::rebuildBindings() {
                                                 static_cast<int>(i), context_.language, context_.scheduler,
                                                 context_.services.dialogs, list));
     }
-    // Rows whose binding went are forgotten.
+    // Rows whose binding went are forgotten, but not before the old list (whose
+    // rows still refer to them) is gone: a row's own remove tap is still running.
+    auto* retired = new RetiredRowStates;
     for (auto it = rows_.begin(); it != rows_.end();) {
         bool present = false;
         for (std::size_t i = 0; i < state.bindingCount(); ++i) present = present || state.rowKey(i) == it->first;
-        it = present ? std::next(it) : rows_.erase(it);
+        if (present) {
+            ++it;
+            continue;
+        }
+        retired->rows.push_back(std::move(it->second));
+        it = rows_.erase(it);
     }
     column->addStretch(1);
     // The old list goes after the event that asked for the rebuild has finished.
-    if (QWidget* old = scroll->takeWidget()) old->deleteLater();
+    QWidget* old = scroll->takeWidget();
+    if (old != nullptr) {
+        old->hide();
+        retired->setParent(old);
+        old->deleteLater();
+    } else {
+        retired->deleteLater();
+    }
     scroll->setWidget(list);
     list_ = list;
 }

@@ -7,6 +7,7 @@
 
 #include "pages/games/GameKeyDiyPageState.h"
 #include "pages/games/GameKeyItemEditorState.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 
 class QLineEdit;
@@ -41,6 +42,7 @@ private:
     QWidget* add_ = nullptr;
     QWidget* save_ = nullptr;
     std::map<int, std::unique_ptr<GameKeyItemEditorState>> rows_;
+    shell::DialogOwner dialogs_;
 };
 
 }  // namespace luxa::pages

@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include "pages/games/GameKeyItemEditorState.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "time/Scheduler.h"
 
 namespace luxa::shell {
-class DialogService;
 class LanguageState;
 }  // namespace luxa::shell
 
@@ -33,7 +33,8 @@ private:
     int index_;
     shell::LanguageState& language_;
     const Clock& clock_;
-    shell::DialogService* dialogs_;
+    // The row's pick dialogs close with the row.
+    shell::DialogOwner dialogs_;
 };
 
 }  // namespace luxa::pages

@@ -18,7 +18,7 @@
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/elevation/AdminTipDialog.h"
-#include "shell/update/DialogServicePrompts.h"
+#include "shell/dialogs/StandardDialogs.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -166,7 +166,8 @@ GameModeOps* ensureOps(PageContext& context, std::unique_ptr<GameModeOps>& ops) 
 GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidget* parent)
     : PageView(std::make_unique<GamePageState>(context.language, context.scheduler, ensureOps(context, ops)), parent),
       context_(context),
-      ops_(std::move(ops)) {
+      ops_(std::move(ops)),
+      dialogs_(context.services.dialogs) {
     setObjectName("GamePage");
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -197,7 +198,8 @@ GamePage::~GamePage() = default;
 void GamePage::rebuildView() {
     if (illustration_ == nullptr) return;
     rebuildParts();
-    gameState().scheduleFirstGameTip();
+    // Only a page in use opens the tip (a redraw of a page not yet shown does not).
+    if (gameState().isMounted()) gameState().scheduleFirstGameTip();
 }
 
 void GamePage::rebuildParts() {
@@ -368,19 +370,20 @@ void GamePage::closeEditor(bool saved) {
 }
 
 void GamePage::openRootTip() {
-    if (context_.services.dialogs == nullptr) return;
-    context_.services.dialogs->openDialog(adminTipDialogModel(context_.language, [this] {
-        gameState().tapRootTipRestart();
-    }));
+    DialogModel tip =
+        adminTipDialogModel(context_.language, [this] { gameState().tapRootTipRestart(); }, dialogs_.closer());
+    // Answered with one of its buttons only.
+    tip.closesOnOutsideTap = false;
+    dialogs_.open(std::move(tip));
 }
 
 void GamePage::showMessage(const std::string& key) {
-    if (context_.services.dialogs == nullptr) {
-        showToast(this, QString::fromStdString(context_.language.translate(key)));
-        return;
+    const auto& language = context_.language;
+    if (!dialogs_.open(buildStandardDialog(language.translate("gameRestApp"), language.translate(key),
+                                           {dialogButton(language.translate("cancel"), theme::kAccent,
+                                                         dialogs_.closer())}))) {
+        showToast(this, QString::fromStdString(language.translate(key)));
     }
-    DialogServicePrompts(*context_.services.dialogs, context_.language)
-        .showNotice(context_.language.translate("gameRestApp"), context_.language.translate(key));
 }
 
 }  // namespace luxa::pages

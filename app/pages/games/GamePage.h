@@ -9,6 +9,7 @@
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePageState.h"
 #include "pages/modes/ModeIllustrationView.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;
@@ -55,6 +56,8 @@ private:
     GameKeyDiyPage* editor_ = nullptr;
     bool editorIsEdit_ = false;
     int editorIndex_ = 0;
+    // Last: its dialogs close before anything they call into goes.
+    shell::DialogOwner dialogs_;
 };
 
 }  // namespace luxa::pages

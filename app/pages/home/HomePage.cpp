@@ -15,7 +15,7 @@
 #include "model/ConfigStores.h"
 #include "pages/home/NestedPageHost.h"
 #include "shell/dialogs/DialogModel.h"
-#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -44,11 +44,10 @@ public:
     DialogHomePrompts(DialogService* dialogs, LanguageState& language) : dialogs_(dialogs), language_(language) {}
 
     void showWirelessZeroTip(std::function<void()> onCancel, std::function<void()> onGoToSetting) override {
-        DialogService* dialogs = dialogs_ != nullptr ? dialogs_ : DialogService::current();
-        if (dialogs == nullptr) return;
-        auto closeThen = [dialogs](std::function<void()> action) {
-            return [dialogs, action = std::move(action)] {
-                dialogs->closeAllDialogs();
+        if (dialogs_.service() == nullptr) return;
+        auto closeThen = [close = dialogs_.closer()](std::function<void()> action) {
+            return [close, action = std::move(action)] {
+                close();
                 if (action) action();
             };
         };
@@ -85,11 +84,12 @@ public:
             column->addWidget(label, 0, Qt::AlignHCenter);
             return box;
         };
-        dialogs->openDialog(std::move(model));
+        dialogs_.open(std::move(model));
     }
 
 private:
-    DialogService* dialogs_;
+    // Goes with the page: the tip's buttons call into the page's state.
+    DialogOwner dialogs_;
     LanguageState& language_;
 };
 

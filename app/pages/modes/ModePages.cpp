@@ -11,8 +11,9 @@
 #include "model/ConfigStores.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
-#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/dialogs/StandardDialogs.h"
+#include "shell/dialogs/Toast.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -112,16 +113,16 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     sat.lowestShownFraction = 0.01;
     sat.onChanged = [&s](double v) { s.moveSaturation(v); };
     sat.onChangeEnd = [&s](double) { s.endSliderDrag(); };
-    auto* satSlider = new MySlider(sat, context.scheduler, this);
-    satSlider->setObjectName("ColorPage-_buildColorSlider-MySlider-1");
+    saturation_ = new MySlider(sat, context.scheduler, this);
+    saturation_->setObjectName("ColorPage-_buildColorSlider-MySlider-1");
     MySliderOptions val = sat;
     val.value = s.value();
     val.iconPath = "assets/images/brightness.png";
     val.onChanged = [&s](double v) { s.moveValue(v); };
-    auto* valSlider = new MySlider(val, context.scheduler, this);
-    valSlider->setObjectName("ColorPage-_buildColorSlider-MySlider-2");
-    controls->addWidget(satSlider, 0, Qt::AlignLeft);
-    controls->addWidget(valSlider, 0, Qt::AlignLeft);
+    value_ = new MySlider(val, context.scheduler, this);
+    value_->setObjectName("ColorPage-_buildColorSlider-MySlider-2");
+    controls->addWidget(saturation_, 0, Qt::AlignLeft);
+    controls->addWidget(value_, 0, Qt::AlignLeft);
     left->addSpacing(scaleHeightPx(40));
     left->addLayout(controls);
     page->addLayout(left, 1);
@@ -172,16 +173,19 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
 
 void ColorPage::openNameDialog() {
     auto& s = colorState();
-    if (dialogs_ == nullptr) return;
     auto typed = std::make_shared<TextInputValue>();
     std::vector<DialogButtonModel> buttons{
-        {s.language().translate("cancel"), theme::kNeutralButton, [] { dismissAllDialogs(); }},
+        {s.language().translate("cancel"), theme::kNeutralButton, dialogs_.closer()},
         {s.language().translate("sure"), theme::kAccent, [this, typed] {
-             if (typed->text.find_first_not_of(" \t") == std::string::npos) return;  // a name is needed
-             dismissAllDialogs();
+             if (typed->text.find_first_not_of(" \t") == std::string::npos) {
+                 // Refused: the dialog stays and says what it needs.
+                 showToast(this, textOf(colorState(), "newColorNameHintText"));
+                 return;
+             }
+             dialogs_.close();
              confirmNewPreset(typed->text);
          }}};
-    dialogs_->openDialog(textInputDialogModel(typed, s.language().translate("newColorName"),
+    dialogs_.open(textInputDialogModel(typed, s.language().translate("newColorName"),
                                               s.language().translate("newColorNameHintText"), std::move(buttons),
                                               [](const std::string&) {}));
 }
@@ -223,43 +227,42 @@ void ColorPage::rebuildView() {
         if (items[i].subdevice) name = QString::fromStdString(model::productModelName(items[i].subdevice->type));
         tiles_[i]->setItem(items[i], name);
     }
+    saturation_->setValue(s.saturation());
+    value_->setValue(s.value());
     for (std::size_t i = 0; i < swatches_.size(); ++i) {
         const bool current = ColorPageState::swatchHues()[i] == s.hue();
         swatches_[i]->setRing(current ? theme::kWhite : theme::kTransparent, scaleWidthPx(4));
     }
     // The preset swatches.
-    // Taken out now, deleted later: the tapped swatch may still be in its own
-    // click handler.
-    for (auto* item : presetItems_) {
-        item->hide();
-        presetColumn_->removeWidget(item);
-        item->deleteLater();
-    }
-    presetItems_.clear();
     const auto& presets = s.presets();
-    for (std::size_t i = 0; i < presets.size(); ++i) {
+    while (presetItems_.size() < presets.size()) {
+        const int index = static_cast<int>(presetItems_.size());
         auto* item = new QWidget;
-        item->setObjectName(QStringLiteral("ColorPage-buildBarItem-%1").arg(i));
+        item->setObjectName(QStringLiteral("ColorPage-buildBarItem-%1").arg(index));
         auto* column = new QVBoxLayout(item);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(scaleHeightPx(10));
         auto* circle = new RoundButton(scaleHeightPx(80), item);
+        connect(circle, &QAbstractButton::clicked, item, [&s, index] { s.applyPresetAt(index); });
+        auto* name = whiteLabel(scaleHeight(23), item);
+        name->setAlignment(Qt::AlignHCenter);
+        column->addWidget(circle, 0, Qt::AlignHCenter);
+        column->addWidget(name, 0, Qt::AlignHCenter);
+        presetColumn_->insertWidget(index, item);
+        presetItems_.push_back({item, circle, name});
+    }
+    for (std::size_t i = 0; i < presetItems_.size(); ++i) {
+        const PresetItem& shown = presetItems_[i];
+        shown.item->setVisible(i < presets.size());
+        if (i >= presets.size()) continue;
         const auto& preset = presets[i];
         const auto* first = !preset.rightBottomLightList.empty() ? &preset.rightBottomLightList.front()
                             : !preset.topLightList.empty()       ? &preset.topLightList.front()
                                                                  : nullptr;
-        circle->setFill(first != nullptr ? first->toColor() : model::defaultBlue().toColor());
+        shown.circle->setFill(first != nullptr ? first->toColor() : model::defaultBlue().toColor());
         const bool selected = static_cast<int>(i) == s.selectedPresetIndex();
-        circle->setRing(selected ? theme::kWhite : theme::kTransparent, scaleWidthPx(5));
-        const int index = static_cast<int>(i);
-        connect(circle, &QAbstractButton::clicked, item, [&s, index] { s.applyPresetAt(index); });
-        auto* name = whiteLabel(scaleHeight(23), item);
-        name->setText(QString::fromStdString(preset.name));
-        name->setAlignment(Qt::AlignHCenter);
-        column->addWidget(circle, 0, Qt::AlignHCenter);
-        column->addWidget(name, 0, Qt::AlignHCenter);
-        presetColumn_->insertWidget(static_cast<int>(i), item);
-        presetItems_.push_back(item);
+        shown.circle->setRing(selected ? theme::kWhite : theme::kTransparent, scaleWidthPx(5));
+        shown.name->setText(QString::fromStdString(preset.name));
     }
     saveDelete_->setVisible(!presets.empty());
 }
@@ -314,6 +317,7 @@ void SyncPage::rebuildView() {
     switchNote_->move(right - switchNote_->width(), bottom - switchNote_->height());
     switchTitle_->move(right - switchTitle_->width(), switchNote_->y() - scaleHeightPx(10) - switchTitle_->height());
     switch_->move(right - switch_->width(), switchTitle_->y() - scaleHeightPx(20) - switch_->height());
+    slider_->setValue(s.brightnessPercent());
     slider_->adjustSize();
     slider_->move(scaleWidthPx(choice.linkPicture ? 465 : 580), bottom - slider_->height());
 }
@@ -417,9 +421,9 @@ WhitePage::WhitePage(PageContext& context, QWidget* parent)
     options.iconPath = "assets/images/brightness.png";
     options.onChanged = [&s](double v) { s.setWhiteBrightness(v, true); };
     options.onChangeEnd = [&s](double v) { s.endBrightnessDrag(v); };
-    auto* slider = new MySlider(options, context.scheduler, this);
-    slider->setObjectName("WhitePage-brightness");
-    block->addWidget(slider, 0, Qt::AlignHCenter);
+    slider_ = new MySlider(options, context.scheduler, this);
+    slider_->setObjectName("WhitePage-brightness");
+    block->addWidget(slider_, 0, Qt::AlignHCenter);
     auto* blockRow = new QHBoxLayout;
     blockRow->addLayout(block);
     blockRow->addStretch(1);
@@ -438,6 +442,7 @@ void WhitePage::rebuildView() {
         buttons_[i]->setFill(static_cast<int>(i) == s.presetIndex() ? theme::kAccent : theme::kGrey);
         labels_[i]->setText(textOf(s, WhitePageState::presets()[i].labelKey));
     }
+    slider_->setValue(s.brightness());
 }
 
 }  // namespace luxa::pages

@@ -13,6 +13,7 @@
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;
@@ -21,7 +22,6 @@ class QVBoxLayout;
 
 namespace luxa::shell {
 class MySlider;
-class DialogService;
 }  // namespace luxa::shell
 
 namespace luxa::pages {
@@ -42,7 +42,6 @@ protected:
 private:
     void openNameDialog();
 
-    shell::DialogService* dialogs_;
     ColorLightView* outline_ = nullptr;
     QAbstractButton* ledSelectAll_ = nullptr;
     QAbstractButton* wirelessSelectAll_ = nullptr;
@@ -51,9 +50,20 @@ private:
     std::vector<WirelessProductTile*> tiles_;
     std::vector<RoundButton*> swatches_;
     QVBoxLayout* presetColumn_ = nullptr;
-    std::vector<QWidget*> presetItems_;
+    // One swatch per preset, made as presets come and kept: a tap's own swatch
+    // is never deleted under it.
+    struct PresetItem {
+        QWidget* item;
+        RoundButton* circle;
+        QLabel* name;
+    };
+    std::vector<PresetItem> presetItems_;
     QWidget* saveDelete_ = nullptr;
     QAbstractButton* addButton_ = nullptr;
+    shell::MySlider* saturation_ = nullptr;
+    shell::MySlider* value_ = nullptr;
+    // Last: the name dialog closes before the page it saves into goes.
+    shell::DialogOwner dialogs_;
 };
 
 class SyncPage final : public shell::PageView {
@@ -101,6 +111,7 @@ private:
     ModeIllustrationView* picture_ = nullptr;
     std::vector<RoundButton*> buttons_;
     std::vector<QLabel*> labels_;
+    shell::MySlider* slider_ = nullptr;
 };
 
 }  // namespace luxa::pages

@@ -136,22 +136,22 @@ void GeneralPreferencesState::setSysTray(bool on) {
 }
 
 void GeneralPreferencesState::askCloseButtonChoice() {
-    shell::DialogService* dialogs = parts_.dialogs != nullptr ? parts_.dialogs : shell::DialogService::current();
-    if (dialogs == nullptr) return;
     auto& preferences = parts_.preferences;
     std::vector<shell::DialogButtonModel> buttons;
-    buttons.push_back(shell::dialogButton(language().translate("minimizeTray"), shell::theme::kAccent, [&preferences] {
-        preferences.setSysTrayHandleOption(true);
-        shell::dismissAllDialogs();
-    }));
-    buttons.push_back(shell::dialogButton(language().translate("exitApplication"), kExitButtonColour, [&preferences] {
-        preferences.setSysTrayHandleOption(false);
-        shell::dismissAllDialogs();
-    }));
+    buttons.push_back(shell::dialogButton(language().translate("minimizeTray"), shell::theme::kAccent,
+                                          [&preferences, close = dialogs_.closer()] {
+                                              preferences.setSysTrayHandleOption(true);
+                                              close();
+                                          }));
+    buttons.push_back(shell::dialogButton(language().translate("exitApplication"), kExitButtonColour,
+                                          [&preferences, close = dialogs_.closer()] {
+                                              preferences.setSysTrayHandleOption(false);
+                                              close();
+                                          }));
     shell::DialogModel question = shell::dialogModel(language().translate("exit"), std::move(buttons));
     // The title is long: one line for it.
     question.width *= kQuestionWidthFactor;
-    dialogs->openDialog(std::move(question));
+    dialogs_.open(std::move(question));
 }
 
 void GeneralPreferencesState::resetPreferences() {

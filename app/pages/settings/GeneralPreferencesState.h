@@ -10,6 +10,7 @@
 
 #include "model/PreferencesService.h"
 #include "pages/settings/StartAtLogin.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/page/BasePageState.h"
 
@@ -79,6 +80,7 @@ private:
     std::string shownLanguageItem_;
     std::vector<std::string> languageItems_;
     std::array<bool, kGeneralSwitchCount> flags_{};
+    shell::DialogOwner dialogs_{parts_.dialogs};
 };
 
 }  // namespace luxa::pages

@@ -135,16 +135,15 @@ void LightBarPageState::showLightBarTipOnce() {
 }
 
 void LightBarPageState::showLightBarTipDialog() {
-    if (services_.dialogs == nullptr) return;
     shell::DialogModel dialog = shell::buildStandardDialog(
         translate("nimraZavelTip_1"), translate("nimraZavelTip"),
-        {shell::dialogButton(translate("cancel"), shell::theme::kFaintButton, [] { shell::dismissAllDialogs(); })});
+        {shell::dialogButton(translate("cancel"), shell::theme::kFaintButton, dialogs_.closer())});
     dialog.width = shell::scaleWidth(470);
     dialog.height = shell::scaleHeight(450);
     dialog.alignment = shell::DialogAlignment::start;
     dialog.leftInset = shell::scaleWidth(40);
     dialog.rightInset = shell::scaleWidth(40);
-    services_.dialogs->openDialog(std::move(dialog));
+    dialogs_.open(std::move(dialog));
 }
 
 }  // namespace luxa::pages

@@ -19,7 +19,7 @@
 #include "model/store/LightBarUserConfigStore.h"
 #include "pages/special/SpecialProductHomePageState.h"
 #include "pages/subdevice/SpecialPagePorts.h"
-#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/page/BasePageState.h"
 
 namespace luxa::pages {
@@ -85,6 +85,7 @@ private:
     std::optional<SpecialViewModel> viewModel_;
     std::optional<LightBarPlacement> framed_;
     bool reversal_ = false;
+    shell::DialogOwner dialogs_{services_.dialogs};
 };
 
 }  // namespace luxa::pages

@@ -21,7 +21,7 @@ SpecialPageParts::SpecialPageParts(shell::PageContext& context)
     : products(context.services.products != nullptr ? *context.services.products : model::ProductManager::instance()),
       deviceThread(context.services.colorOutput),
       modes(products, context.services.engine),
-      dialogs(context.services.dialogs != nullptr ? context.services.dialogs : shell::DialogService::current()) {}
+      dialogs(context.services.dialogs) {}
 
 model::KeyedThrottle& specialPagesThrottle(Scheduler& scheduler) {
     thread_local model::KeyedThrottle throttle(scheduler);

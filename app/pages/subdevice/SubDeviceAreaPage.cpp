@@ -102,9 +102,9 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     tip_->setFont(shell::theme::font(shell::bodyTextSize()));
     tip_->setStyleSheet("color: white;");
 
-    scan_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), [&page] { page.scanSubDevices(); }, this);
+    scan_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), guarded([&page] { page.scanSubDevices(); }), this);
     scan_->setObjectName("scan");
-    unbind_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), [&page] { page.unbindAllSubDevices(); }, this);
+    unbind_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), guarded([&page] { page.unbindAllSubDevices(); }), this);
     unbind_->setObjectName("unbind");
 
     list_ = new QScrollArea(this);
@@ -120,10 +120,11 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     list_->setWidget(rows_);
 
     SubDeviceAreaView::Callbacks callbacks;
-    callbacks.onDragStart = [&page](const model::WirelessSubdeviceModel& s) { page.onDragStart(s); };
-    callbacks.onDragEnd = [&page](const model::WirelessSubdeviceModel&) { page.onDragEnd(); };
-    callbacks.onDrop = [&page](const model::WirelessSubdeviceModel& s, int area) { page.changeSubDeviceArea(s, area); };
-    callbacks.onAreaFull = [&page] { page.showAreaLimitDialog(); };
+    callbacks.onDragStart = guarded([&page](const model::WirelessSubdeviceModel& s) { page.onDragStart(s); });
+    callbacks.onDragEnd = guarded([&page](const model::WirelessSubdeviceModel&) { page.onDragEnd(); });
+    callbacks.onDrop =
+        guarded([&page](const model::WirelessSubdeviceModel& s, int area) { page.changeSubDeviceArea(s, area); });
+    callbacks.onAreaFull = guarded([&page] { page.showAreaLimitDialog(); });
     areaView_ = new SubDeviceAreaView(std::move(callbacks), this);
 
     place();
@@ -192,8 +193,8 @@ QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdev
     auto* unbind = new RowIconButton(RowIconButton::Icon::unbind, scaleWidthPx(23), row);
     unbind->setObjectName(QString::fromStdString(identity + "--subdevice_unbind"));
     const model::WirelessSubdeviceModel copy = *subdevice;
-    connect(edit, &QPushButton::clicked, this, [&page, copy] { page.renameSubDevice(copy); });
-    connect(unbind, &QPushButton::clicked, this, [&page, copy] { page.unbindSubDevice(copy); });
+    connect(edit, &QPushButton::clicked, this, guarded([&page, copy] { page.renameSubDevice(copy); }));
+    connect(unbind, &QPushButton::clicked, this, guarded([&page, copy] { page.unbindSubDevice(copy); }));
     icons->addWidget(edit);
     icons->addWidget(unbind);
     line->addLayout(icons);

@@ -175,17 +175,17 @@ void SubDeviceAreaPageState::renameSubDevice(const WirelessSubdeviceModel& subde
     // A copy: the row's object may be replaced by a device report while the dialog is open.
     auto target = std::make_shared<WirelessSubdeviceModel>(subdevice);
     std::vector<shell::DialogButtonModel> buttons{
-        shell::dialogButton(translate("cancel"), shell::theme::kGrey, [] { shell::dismissAllDialogs(); }),
+        shell::dialogButton(translate("cancel"), shell::theme::kGrey, dialogOwner_.closer()),
         shell::dialogButton(translate("sure"), shell::theme::kAccent, [this, value, target] {
             // Closing the dialog destroys this button and its captures, the field
             // included: take what is needed first.
             const std::string text = value->text;
             const std::shared_ptr<WirelessSubdeviceModel> subdevice = target;
             SubDeviceAreaPageState* self = this;
-            shell::dismissAllDialogs();
+            dialogOwner_.close();
             self->saveSubDeviceNickname(*subdevice, text);
         })};
-    services_.dialogs->openDialog(shell::textInputDialogModel(value, translate("editSubDeviceNameTitle"),
+    dialogOwner_.open(shell::textInputDialogModel(value, translate("editSubDeviceNameTitle"),
                                                               translate("editSubDeviceNameHintText"),
                                                               std::move(buttons), [](const std::string&) {}));
 }
@@ -320,17 +320,16 @@ void SubDeviceAreaPageState::failAreaChange() {
 }
 
 void SubDeviceAreaPageState::showAreaLimitDialog() {
-    if (services_.dialogs == nullptr) return;
-    services_.dialogs->openDialog(shell::dialogModel(
-        translate("limitNumTip") + std::to_string(kAreaCapacity),
-        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+    dialogOwner_.open(shell::dialogModel(translate("limitNumTip") + std::to_string(kAreaCapacity),
+                                         {shell::dialogButton(translate("cancel"), shell::theme::kAccent,
+                                                              dialogOwner_.closer())}));
 }
 
 void SubDeviceAreaPageState::showAreaChangeFailedDialog() {
-    if (services_.dialogs == nullptr || !isMounted()) return;
-    services_.dialogs->openDialog(shell::dialogModel(
+    if (!isMounted()) return;
+    dialogOwner_.open(shell::dialogModel(
         translate("wirelessFailSetting"),
-        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, [] { shell::dismissAllDialogs(); })}));
+        {shell::dialogButton(translate("cancel"), shell::theme::kAccent, dialogOwner_.closer())}));
 }
 
 }  // namespace luxa::pages

@@ -25,7 +25,7 @@
 #include "pages/subdevice/SpecialPagePorts.h"
 #include "pages/subdevice/SubDeviceAreaViewState.h"
 #include "pages/subdevice/SubdeviceAreas.h"
-#include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/page/BasePageState.h"
 
 namespace luxa::pages {
@@ -130,6 +130,8 @@ private:
     std::uint64_t scanDialog_ = 0;
     std::uint64_t unbindDialog_ = 0;
     std::uint64_t areaDialog_ = 0;
+    // The dialogs whose buttons call into this state close with it.
+    shell::DialogOwner dialogOwner_{services_.dialogs};
 };
 
 }  // namespace luxa::pages

@@ -78,7 +78,12 @@ void AnimatedItemList::rebuild() {
         box->addStretch(1);
     }
     content->setAttribute(Qt::WA_TranslucentBackground);
-    delete takeWidget();
+    // The old content goes once the event that asked for this has finished: a tap
+    // on one of its items may be what reloads the list.
+    if (QWidget* old = takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     setWidget(content);
     applyEntrance(entrance_->state() == QAbstractAnimation::Running ? entrance_->currentValue().toDouble() : 1.0);
 }
@@ -110,7 +115,10 @@ void AnimatedItemList::finishAnimations() {
 }
 
 void AnimatedItemList::reloadAllItems(std::vector<ListItem> items) {
-    for (auto& item : items_) item.view->deleteLater();
+    for (auto& item : items_) {
+        item.view->hide();
+        item.view->deleteLater();
+    }
     items_ = std::move(items);
     rebuild();
     replayEntranceAnimation();

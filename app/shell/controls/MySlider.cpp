@@ -45,6 +45,11 @@ MySlider::MySlider(MySliderOptions options, const Clock& clock, QWidget* parent)
     };
 }
 
+void MySlider::setValue(double value) {
+    if (slider_->isDragging()) return;
+    showValue(value);
+}
+
 QString MySlider::percentText() const { return percent_->text(); }
 
 void MySlider::showValue(double value) {

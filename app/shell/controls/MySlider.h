@@ -32,6 +32,9 @@ public:
     MySlider(MySliderOptions options, const Clock& clock, QWidget* parent = nullptr);
 
     double value() const { return slider_->value(); }
+    // Shows a value the owner holds (its state loaded or changed): no report goes
+    // out. A drag in progress keeps the thumb under the pointer.
+    void setValue(double value);
     QString percentText() const;
     TrackSlider& track() { return *slider_; }
 

@@ -33,6 +33,13 @@ struct DialogModel {
     double titleGap = 25;  // not scaled
     double leftInset = 0;
     double rightInset = 0;
+    // A tap on the dimmed background around it closes it (a question that must
+    // be answered says no). A tap inside a dialog never closes it.
+    bool closesOnOutsideTap = true;
+    // The buttons Enter (in a text field of the content) and Escape press, by
+    // their place in `buttons`; -1: none.
+    int enterButton = -1;
+    int escapeButton = -1;
 };
 
 // The default form: a title and buttons, with the default sizes.

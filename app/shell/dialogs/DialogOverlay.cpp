@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -51,6 +54,26 @@ QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
     return button;
 }
 
+QPushButton* buttonAt(const std::vector<QPushButton*>& buttons, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < buttons.size() ? buttons[static_cast<std::size_t>(index)]
+                                                                           : nullptr;
+}
+
+// Enter in a text field and Escape anywhere in the dialog press their buttons, as
+// in any desktop dialog; the press goes through the button, with its own guard.
+void wireKeys(const DialogModel& model, const std::vector<QPushButton*>& buttons, QWidget* body, QWidget* frame) {
+    if (QPushButton* enter = buttonAt(buttons, model.enterButton)) {
+        for (auto* field : body->findChildren<QLineEdit*>()) {
+            QObject::connect(field, &QLineEdit::returnPressed, enter, &QPushButton::click);
+        }
+    }
+    if (QPushButton* escape = buttonAt(buttons, model.escapeButton)) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, escape, &QPushButton::click);
+    }
+}
+
 // The white rounded frame.
 class DialogFrame final : public QWidget {
 public:
@@ -64,6 +87,10 @@ protected:
         p.setBrush(Qt::white);
         p.drawRoundedRect(rect(), 10, 10);
     }
+    // A press on the dialog's own body (its text, the spinner, the margins) stays
+    // here; passed on, it would reach the overlay and close the dialog.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 };
 
 }  // namespace
@@ -125,10 +152,13 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     row->setSpacing(0);
     // Equal space around every button.
     row->addStretch(1);
+    std::vector<QPushButton*> buttons;
     for (const auto& b : model.buttons) {
-        row->addWidget(buildDialogButton(b, body), 0, Qt::AlignVCenter);
+        buttons.push_back(buildDialogButton(b, body));
+        row->addWidget(buttons.back(), 0, Qt::AlignVCenter);
         row->addStretch(1);
     }
+    wireKeys(model, buttons, body, frame);
     column->addLayout(row);
     column->addStretch(1);
     scroll->setWidget(body);
@@ -151,24 +181,26 @@ DialogOverlay::DialogOverlay(QWidget* window) : QWidget(window) {
 
 void DialogOverlay::showDialog(Key key, const DialogModel& model) {
     QWidget* frame = buildDialogFrame(model, this);
-    dialogs_[key] = frame;
+    dialogs_[key] = Shown{frame, model.closesOnOutsideTap};
     frame->show();
     placeDialogs();
     updateVisibility();
+    // A dialog that asks for text takes the keyboard at once.
+    if (auto* field = frame->findChild<QLineEdit*>()) field->setFocus(Qt::OtherFocusReason);
 }
 
 void DialogOverlay::removeDialog(Key key) {
     const auto it = dialogs_.find(key);
     if (it == dialogs_.end()) return;
-    it->second->hide();
-    it->second->deleteLater();
+    it->second.frame->hide();
+    it->second.frame->deleteLater();
     dialogs_.erase(it);
     updateVisibility();
 }
 
 QWidget* DialogOverlay::dialog(Key key) const {
     const auto it = dialogs_.find(key);
-    return it == dialogs_.end() ? nullptr : it->second;
+    return it == dialogs_.end() ? nullptr : it->second.frame;
 }
 
 void DialogOverlay::updateVisibility() {
@@ -184,7 +216,8 @@ void DialogOverlay::updateVisibility() {
 void DialogOverlay::placeDialogs() {
     // A dialog never grows past the window, less the outer margins.
     const int maxHeight = height() - 2 * 24;
-    for (const auto& [key, frame] : dialogs_) {
+    for (const auto& [key, shown] : dialogs_) {
+        QWidget* frame = shown.frame;
         if (maxHeight > 0 && frame->height() > maxHeight) frame->setFixedHeight(maxHeight);
         frame->move((width() - frame->width()) / 2, (height() - frame->height()) / 2);
     }
@@ -204,9 +237,16 @@ void DialogOverlay::paintEvent(QPaintEvent*) {
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event) {
-    // A press on a dialog never reaches here; one on the dim closes them.
+    // A press on a dialog never reaches here; one on the dim closes them unless a
+    // dialog shown must be answered.
     event->accept();
-    dismissAllDialogs();
+    for (const auto& [key, shown] : dialogs_) {
+        if (!shown.closesOnOutsideTap) return;
+    }
+    if (outsideTap_) {
+        const auto action = outsideTap_;  // closing may replace it
+        action();
+    }
 }
 
 }  // namespace luxa::shell

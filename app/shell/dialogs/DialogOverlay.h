@@ -1,11 +1,13 @@
 #pragma once
 // The layer over the main window that shows dialogs: a dimmed background and the
-// dialog centred on it. A tap on the dimmed part closes the dialogs. It is the
+// dialog centred on it. A tap on the dimmed part closes the dialogs when the shown
+// one allows it; a tap on a dialog stays with the dialog. It is the
 // DialogService's host; dialogs are ordinary child widgets, so offscreen tests
 // and screenshots see them.
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 #include "shell/dialogs/DialogService.h"
@@ -18,6 +20,7 @@ public:
 
     void showDialog(Key key, const DialogModel& model) override;
     void removeDialog(Key key) override;
+    void setOutsideTapAction(std::function<void()> action) override { outsideTap_ = std::move(action); }
     // The dialog widget of `key`, or null.
     QWidget* dialog(Key key) const;
     std::size_t dialogCount() const { return dialogs_.size(); }
@@ -31,7 +34,12 @@ private:
     void placeDialogs();
     void updateVisibility();
 
-    std::map<Key, QWidget*> dialogs_;
+    struct Shown {
+        QWidget* frame;
+        bool closesOnOutsideTap;
+    };
+    std::map<Key, Shown> dialogs_;
+    std::function<void()> outsideTap_;
 };
 
 // The widget of one dialog model (white frame, title, content, buttons).

@@ -4,12 +4,11 @@
 
 namespace luxa::shell {
 
-namespace {
-DialogService*& currentService() {
-    thread_local DialogService* service = nullptr;
-    return service;
+DialogService::DialogService(Scheduler& scheduler, DialogHost& host) : scheduler_(scheduler), host_(host) {
+    host_.setOutsideTapAction([this] { closeAllDialogs(); });
 }
-}  // namespace
+
+DialogService::~DialogService() { host_.setOutsideTapAction({}); }
 
 std::uint64_t DialogService::openDialog(DialogModel model) {
     closeAllDialogs();
@@ -39,11 +38,10 @@ void DialogService::closeAllDialogs() {
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) host_.removeDialog(*it);
 }
 
-DialogService* DialogService::current() { return currentService(); }
-void DialogService::setCurrent(DialogService* service) { currentService() = service; }
-
-void dismissAllDialogs() {
-    if (DialogService* service = DialogService::current()) service->closeAllDialogs();
+std::function<void()> closeDialogAction(DialogService& service, std::shared_ptr<const std::uint64_t> ticket) {
+    return [dialogs = &service, alive = service.aliveToken(), ticket = std::move(ticket)] {
+        if (!alive.expired() && ticket) dialogs->closeDialogOf(*ticket);
+    };
 }
 
 }  // namespace luxa::shell

@@ -6,6 +6,8 @@
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "shell/dialogs/DialogModel.h"
@@ -21,6 +23,8 @@ public:
     virtual void showDialog(Key key, const DialogModel& model) = 0;
     // Removes the dialog of `key`; nothing when it is already gone (a tap outside).
     virtual void removeDialog(Key key) = 0;
+    // What a tap outside the shown dialog does when its model lets it close.
+    virtual void setOutsideTapAction(std::function<void()> action) { (void)action; }
 };
 
 class DialogService {
@@ -28,7 +32,8 @@ public:
     static constexpr Millis kOpenDelay{100};
 
     // Both must outlive the service.
-    DialogService(Scheduler& scheduler, DialogHost& host) : scheduler_(scheduler), host_(host) {}
+    DialogService(Scheduler& scheduler, DialogHost& host);
+    ~DialogService();
     DialogService(const DialogService&) = delete;
     DialogService& operator=(const DialogService&) = delete;
 
@@ -45,9 +50,8 @@ public:
     const std::vector<DialogHost::Key>& openKeys() const { return keys_; }
     bool hasPendingOpen() const { return pending_.isActive(); }
 
-    // The main thread's service, once the main window has made it.
-    static DialogService* current();
-    static void setCurrent(DialogService* service);
+    // Expires when the service goes (for owners that may outlive it).
+    std::weak_ptr<const bool> aliveToken() const { return alive_; }
 
 private:
     Scheduler& scheduler_;
@@ -57,9 +61,12 @@ private:
     DialogHost::Key nextKey_ = 1;
     std::uint64_t lastTicket_ = 0;
     std::uint64_t shownTicket_ = 0;  // 0: none of the opens is showing
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
-// closeAllDialogs of the current service; the action of most dialog buttons.
-void dismissAllDialogs();
+// A button's action that closes the dialog `*ticket` names (filled in once it is
+// opened) through `service`: a dismiss never closes what somebody else opened,
+// and does nothing once the service is gone.
+std::function<void()> closeDialogAction(DialogService& service, std::shared_ptr<const std::uint64_t> ticket);
 
 }  // namespace luxa::shell

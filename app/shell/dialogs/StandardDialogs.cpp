@@ -72,6 +72,11 @@ DialogModel textInputDialogModel(std::shared_ptr<TextInputValue> value, const st
                                  std::function<void(const std::string&)> onChanged) {
     DialogModel model = dialogModel(title, std::move(buttons));
     model.height = scaleHeight(350);
+    // Enter confirms (the last button), Escape cancels (the first).
+    if (model.buttons.size() >= 2) {
+        model.enterButton = static_cast<int>(model.buttons.size()) - 1;
+        model.escapeButton = 0;
+    }
     model.content = [value, hint, onChanged = std::move(onChanged)] {
         auto* field = new QLineEdit;
         field->setObjectName("DialogTextField");
@@ -108,14 +113,18 @@ DialogModel loadingDialogModel(const std::string& title, std::vector<DialogButto
     return model;
 }
 
-void showLoadingDialog(DialogService& service, const LanguageState& language, std::vector<DialogButtonModel> buttons) {
-    service.openDialog(loadingDialogModel(language.translate("loading"), std::move(buttons)));
+std::uint64_t showLoadingDialog(DialogService& service, const LanguageState& language,
+                                std::vector<DialogButtonModel> buttons) {
+    return service.openDialog(loadingDialogModel(language.translate("loading"), std::move(buttons)));
 }
 
-void showLoadingBackgroundDialog(DialogService& service, const LanguageState& language) {
+std::uint64_t showLoadingBackgroundDialog(DialogService& service, const LanguageState& language) {
+    auto ticket = std::make_shared<std::uint64_t>(0);
     std::vector<DialogButtonModel> buttons;
-    buttons.push_back(dialogButton(language.translate("loadingBackground"), theme::kAccent, [] { dismissAllDialogs(); }));
-    showLoadingDialog(service, language, std::move(buttons));
+    buttons.push_back(
+        dialogButton(language.translate("loadingBackground"), theme::kAccent, closeDialogAction(service, ticket)));
+    *ticket = showLoadingDialog(service, language, std::move(buttons));
+    return *ticket;
 }
 
 }  // namespace luxa::shell

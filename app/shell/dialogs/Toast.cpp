@@ -121,7 +121,12 @@ Toast* showToast(QWidget* context, const QString& message) {
     QWidget* window = context->window();
     // The window's overlay layer when it has one, else the window itself.
     QWidget* overlay = window->findChild<QWidget*>("ToastLayer");
-    if (overlay == nullptr) overlay = window;
+    if (overlay == nullptr) {
+        overlay = window;
+    } else {
+        // Over an open dialog too (the layer lets every tap through).
+        overlay->raise();
+    }
     return new Toast(message, overlay);
 }
 

@@ -49,7 +49,7 @@ void AdminLocationCheck::showAdminTip() {
 
 void AdminLocationCheck::restartElevated() {
     if (shell::restartElevated(parts_.elevation, parts_.executable, parts_.timers, parts_.exitApp)) return;
-    parts_.prompts.closeAllDialogs();
+    parts_.prompts.closeOwnDialog();
     parts_.prompts.showNotice(parts_.translate("gameRestApp"), parts_.translate("elevatedRestartUnavailable"));
 }
 

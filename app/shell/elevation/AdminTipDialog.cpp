@@ -96,9 +96,10 @@ QWidget* step(const std::string& value, std::initializer_list<const char*> image
 
 }  // namespace
 
-DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart) {
+DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart,
+                                std::function<void()> close) {
     std::vector<DialogButtonModel> buttons;
-    buttons.push_back(dialogButton(language.translate("cancel"), theme::kNeutralButton, [] { dismissAllDialogs(); }));
+    buttons.push_back(dialogButton(language.translate("cancel"), theme::kNeutralButton, std::move(close)));
     buttons.push_back(dialogButton(language.translate("gameRestApp"), theme::kAccent, std::move(restart)));
 
     DialogModel model = dialogModel("", std::move(buttons));

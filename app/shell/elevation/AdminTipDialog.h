@@ -13,8 +13,9 @@ class LanguageState;
 
 inline constexpr double kAdminTipDotSize = 10;  // design canvas
 
-// "cancel" closes all dialogs; "gameRestApp" runs `restart`.
-DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart);
+// "cancel" runs `close` (which closes this dialog); "gameRestApp" runs `restart`.
+DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart,
+                                std::function<void()> close);
 
 }  // namespace luxa::shell
 

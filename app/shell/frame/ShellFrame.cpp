@@ -44,7 +44,6 @@ ShellFrame::ShellFrame(ShellServices services, QWidget* parent)
     toastLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay_ = new DialogOverlay(this);
     dialogs_ = std::make_unique<DialogService>(services_.scheduler, *overlay_);
-    DialogService::setCurrent(dialogs_.get());
     if (services_.pages.dialogs == nullptr) context_.services.dialogs = dialogs_.get();
     if (services_.pages.toastLayer == nullptr) context_.services.toastLayer = toastLayer_;
     context_.services.showTopPage = [this](const std::string& name) {
@@ -110,7 +109,6 @@ ShellFrame::ShellFrame(ShellServices services, QWidget* parent)
 
 ShellFrame::~ShellFrame() {
     devices_->removePageListener(kListenerName);
-    if (DialogService::current() == dialogs_.get()) DialogService::setCurrent(nullptr);
     dialogs_->closeAllDialogs();
     // The pages go before the switcher and the services they were built over.
     delete stack_;

@@ -33,13 +33,25 @@ private:
     std::function<void()> onTap_;
 };
 
+int nextViewInstance() {
+    thread_local int counter = 0;
+    return ++counter;
+}
+
 }  // namespace
 
-PageView::PageView(std::unique_ptr<BasePageState> state, QWidget* parent) : QWidget(parent), state_(std::move(state)) {
+PageView::PageView(std::unique_ptr<BasePageState> state, QWidget* parent)
+    : QWidget(parent), state_(std::move(state)), languageKey_("PageView#" + std::to_string(nextViewInstance())) {
     state_->setRebuild([this] { onRebuild(); });
+    // A mounted page's state rebuilds it on a switch; before that, the view
+    // redraws itself.
+    state_->language().addListener(languageKey_, [this] {
+        if (!state_->isMounted()) runInput(this, state_->language(), [this] { rebuildView(); });
+    });
 }
 
 PageView::~PageView() {
+    state_->language().removeListener(languageKey_);
     state_->dispose();
     state_->setRebuild({});
 }
@@ -70,7 +82,7 @@ void PageView::resizeEvent(QResizeEvent* event) {
 
 void PageView::onRebuild() {
     placeBackButton();
-    rebuildView();
+    runInput(this, state_->language(), [this] { rebuildView(); });
     update();
 }
 

@@ -3,13 +3,16 @@
 // step the first time it is shown on screen and its disposal when it goes, redraws
 // on every rebuild of the state and puts the back button over the page when the
 // state asks for it. It is the page's LifecyclePage: showPage and closePage go to
-// the state, which makes them safe at any moment.
+// the state, which makes them safe at any moment. It follows the language from
+// the start: a page built but not yet shown (a settings tab never opened) redraws
+// its texts on a language switch too, so it never shows the old language.
 
 #include <QWidget>
 
 #include <memory>
 
 #include "shell/page/BasePageState.h"
+#include "shell/page/InputGuard.h"
 
 class QLabel;
 
@@ -34,8 +37,14 @@ public:
     void openOverParent(PageNavigator* navigator);
 
 protected:
-    // Redraw from the state; called after every rebuild of the state.
+    // Redraw from the state; called after every rebuild of the state (through the
+    // input guard: a store that throws under it does not end the program).
     virtual void rebuildView() {}
+    // `step` as an input callback of this page, run through the input guard.
+    template <class F>
+    auto guarded(F step) {
+        return guardInput(this, state_->language(), std::move(step));
+    }
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -44,6 +53,7 @@ private:
     void placeBackButton();
 
     std::unique_ptr<BasePageState> state_;
+    std::string languageKey_;
     QWidget* backButton_ = nullptr;
     PageNavigator* navigator_ = nullptr;
 };

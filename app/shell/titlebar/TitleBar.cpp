@@ -99,7 +99,13 @@ int TitleBar::litTab() const {
 }
 
 void TitleBar::rebuild() {
-    for (QWidget* w : parts_) delete w;
+    // The old parts go once the current event is over: a tab's own tap switches
+    // the page, which rebuilds the bar under that tab.
+    for (QWidget* w : parts_) {
+        w->hide();
+        w->setObjectName({});
+        w->deleteLater();
+    }
     parts_.clear();
     tabs_.clear();
 

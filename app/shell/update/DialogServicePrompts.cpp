@@ -15,22 +15,24 @@ void DialogServicePrompts::openStandardDialog(const std::string& title, const st
     for (PromptButton& button : buttons) {
         row.push_back(dialogButton(std::move(button.text), button.colour, std::move(button.onTap)));
     }
-    dialogs_.openDialog(buildStandardDialog(title, content, std::move(row)));
+    *ticket_ = dialogs_.openDialog(buildStandardDialog(title, content, std::move(row)));
 }
 
-void DialogServicePrompts::showLoadingDialog() { shell::showLoadingDialog(dialogs_, language_, {}); }
+void DialogServicePrompts::showLoadingDialog() { *ticket_ = shell::showLoadingDialog(dialogs_, language_, {}); }
 
-void DialogServicePrompts::showLoadingBackgroundDialog() { shell::showLoadingBackgroundDialog(dialogs_, language_); }
+void DialogServicePrompts::showLoadingBackgroundDialog() {
+    *ticket_ = shell::showLoadingBackgroundDialog(dialogs_, language_);
+}
 
-void DialogServicePrompts::closeAllDialogs() { dialogs_.closeAllDialogs(); }
+void DialogServicePrompts::closeOwnDialog() { dialogs_.closeDialogOf(*ticket_); }
 
 void DialogServicePrompts::showAdminTip(std::function<void()> restart) {
-    dialogs_.openDialog(adminTipDialogModel(language_, std::move(restart)));
+    *ticket_ = dialogs_.openDialog(adminTipDialogModel(language_, std::move(restart), closeDialogAction(dialogs_, ticket_)));
 }
 
 void DialogServicePrompts::showNotice(const std::string& title, const std::string& content) {
     std::vector<PromptButton> buttons;
-    buttons.push_back({language_.translate("cancel"), theme::kAccent, [&dialogs = dialogs_] { dialogs.closeAllDialogs(); }});
+    buttons.push_back({language_.translate("cancel"), theme::kAccent, closeDialogAction(dialogs_, ticket_)});
     openStandardDialog(title, content, std::move(buttons));
 }
 

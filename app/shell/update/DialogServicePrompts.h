@@ -4,6 +4,9 @@
 // prompts.
 
 
+#include <cstdint>
+#include <memory>
+
 #include "shell/elevation/ElevationPrompts.h"
 #include "shell/update/UpdatePrompts.h"
 
@@ -22,13 +25,15 @@ public:
                             std::vector<PromptButton> buttons) override;
     void showLoadingDialog() override;
     void showLoadingBackgroundDialog() override;
-    void closeAllDialogs() override;
+    void closeOwnDialog() override;
     void showAdminTip(std::function<void()> restart) override;
     void showNotice(const std::string& title, const std::string& content) override;
 
 private:
     DialogService& dialogs_;
     const LanguageState& language_;
+    // The ticket of the dialog these prompts opened last; its buttons read it.
+    std::shared_ptr<std::uint64_t> ticket_ = std::make_shared<std::uint64_t>(0);
 };
 
 }  // namespace luxa::shell

@@ -26,7 +26,9 @@ public:
     virtual void showLoadingDialog() = 0;
     // The loading dialog with its "loadingBackground" button, which only closes it.
     virtual void showLoadingBackgroundDialog() = 0;
-    virtual void closeAllDialogs() = 0;
+    // Closes the dialog these prompts opened last, while it is still the one
+    // shown: never one the user opened since (a name being typed).
+    virtual void closeOwnDialog() = 0;
 };
 
 }  // namespace luxa::shell

@@ -158,11 +158,11 @@ void UpdateService::showUpdateDialog() {
     if (offer.mustInstallTip) content += "\n " + translate_("mustInstallTip");
 
     PromptButton refuse{translate_(offer.refuseKey), kRefuseButtonColour, [this, exits = offer.refusalExits] {
-                            prompts_.closeAllDialogs();
+                            prompts_.closeOwnDialog();
                             if (exits && exitApp_) exitApp_();
                         }};
     PromptButton accept{translate_(offer.acceptKey), kAcceptButtonColour, [this, accept = offer.accept] {
-                            prompts_.closeAllDialogs();
+                            prompts_.closeOwnDialog();
                             if (accept == UpdateOffer::Accept::install) {
                                 runInstaller();
                             } else {
@@ -268,7 +268,7 @@ void UpdateService::endDownload(const std::shared_ptr<Download>& download, bool 
         std::error_code ignored;
         fs::remove(download->partial, ignored);
     }
-    if (download->dialogOpen) prompts_.closeAllDialogs();
+    if (download->dialogOpen) prompts_.closeOwnDialog();
     downloading_ = false;
     status_ = AppUpdateStatusEnum::finish;
     if (signedAndKept && download->onDone) download->onDone();
@@ -296,7 +296,7 @@ void UpdateService::runInstaller() {
 
 void UpdateService::openNotice(const std::string& titleKey, const std::string& contentKey) {
     std::vector<PromptButton> buttons;
-    buttons.push_back({translate_("cancel"), kAccent, [this] { prompts_.closeAllDialogs(); }});
+    buttons.push_back({translate_("cancel"), kAccent, [this] { prompts_.closeOwnDialog(); }});
     prompts_.openStandardDialog(translate_(titleKey), contentKey.empty() ? std::string() : translate_(contentKey),
                                 std::move(buttons));
 }
@@ -324,7 +324,7 @@ void UpdateService::checkVersionOnPage(std::weak_ptr<VersionPage> page, std::fun
 void UpdateService::runVersionCheck(std::weak_ptr<VersionPage> page) {
     prompts_.showLoadingDialog();
     checkVersionOnPage(page, [this, page](UpdateTipEnum tip) {
-        prompts_.closeAllDialogs();
+        prompts_.closeOwnDialog();
         switch (tip) {
             case UpdateTipEnum::newVersionUpdate:
                 showUpdateDialog();

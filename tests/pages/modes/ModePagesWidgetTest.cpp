@@ -7,10 +7,18 @@
 #include "ModesFixture.h"
 #include "OffscreenApp.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
+#include "model/ConfigStores.h"
 #include "pages/modes/ModePages.h"
+#include "shell/controls/MySlider.h"
+#include "shell/controls/SliderMath.h"
+#include "shell/dialogs/DialogOverlay.h"
 #include "shell/dialogs/DialogService.h"
+#include "shell/dialogs/Toast.h"
 
 namespace luxa::pages::test {
 namespace {
@@ -72,6 +80,65 @@ TEST_F(ModePagesWidgetTest, SyncPagePickSpeed) {
     EXPECT_EQ(picture->layers().front().path, "assets/images/sync_computer_dark.jpg");
     clock.advance(2000ms);
     EXPECT_EQ(picture->layers().front().path, "assets/images/sync_computer.jpg");
+}
+
+// The brightness the user left shows on the slider when the program starts
+// again: the slider follows the state once it has loaded, not its first value.
+TEST_F(ModePagesWidgetTest, SyncPageShowsTheStoredBrightnessAfterARestart) {
+    addBar("A", 2, 3, 6, 3, 2);
+    stores.preferences().saveSyncLightRate(37);
+    stores.flush();
+    model::ConfigStores restarted(model::ConfigFolders{dir / "user", dir / "assets"});
+    auto ctx = context();
+    ctx.services.stores = &restarted;
+    ctx.services.preferences = &restarted.preferences();
+    auto page = showPage<SyncPage>(ctx);
+    auto* slider = page->findChild<shell::MySlider*>("SyncPage-brightness");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_DOUBLE_EQ(page->syncState().brightnessPercent(), 37);
+    EXPECT_DOUBLE_EQ(slider->value(), 37);
+    EXPECT_EQ(slider->percentText().toStdString(),
+              shell::sliderPercentText(37, kMinSyncBrightness, kMaxSyncBrightness, 0));
+}
+
+// The new preset's name dialog: an empty name is refused with a notice that says
+// what is missing, the dialog stays; a name and Enter save the preset.
+TEST_F(ModePagesWidgetTest, ColourPageRefusesAnEmptyPresetNameAndSaysWhy) {
+    addBar("A", 2, 3, 6, 3, 2);
+    QWidget window;
+    window.resize(1280, 720);
+    auto* overlay = new shell::DialogOverlay(&window);
+    shell::DialogService dialogs(clock, *overlay);
+    auto ctx = context();
+    ctx.services.dialogs = &dialogs;
+    auto page = showPage<ColorPage>(ctx);
+    page->setParent(&window);
+    page->show();
+    overlay->raise();
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    QTest::mouseClick(page->addButton(), Qt::LeftButton);
+    clock.advance(shell::DialogService::kOpenDelay);
+    QPushButton* sure = nullptr;
+    for (auto* button : overlay->findChildren<QPushButton*>()) {
+        if (button->text().toStdString() == language.translate("sure")) sure = button;
+    }
+    ASSERT_NE(sure, nullptr);
+    QTest::mouseClick(sure, Qt::LeftButton);
+    auto* toast = window.findChild<QWidget*>("Toast");
+    ASSERT_NE(toast, nullptr) << "the refusal says why";
+    EXPECT_EQ(overlay->dialogCount(), 1u) << "the dialog stays for the name";
+    EXPECT_TRUE(page->colorState().presets().empty());
+
+    auto* field = overlay->findChild<QLineEdit*>("DialogTextField");
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, "Evening");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(overlay->dialogCount(), 0u);
+    ASSERT_EQ(page->colorState().presets().size(), 1u);
+    EXPECT_EQ(page->colorState().presets()[0].name, "Evening");
+    page->setParent(nullptr);
 }
 
 TEST_F(ModePagesWidgetTest, MoviePagePick219) {

@@ -39,8 +39,6 @@ struct RecordingHost final : shell::DialogHost {
 
 class GeneralPreferencesTest : public testing::Test {
 protected:
-    GeneralPreferencesTest() { shell::DialogService::setCurrent(&dialogs); }
-    ~GeneralPreferencesTest() override { shell::DialogService::setCurrent(nullptr); }
 
     GeneralPreferencesState& open(const std::string& configText = "{}") {
         std::ofstream(dir / "config.json") << configText;

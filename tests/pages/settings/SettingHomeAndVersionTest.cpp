@@ -112,7 +112,7 @@ struct RecordingPrompts final : shell::UpdatePrompts {
     }
     void showLoadingDialog() override { calls.push_back("loading"); }
     void showLoadingBackgroundDialog() override { calls.push_back("loadingBackground"); }
-    void closeAllDialogs() override { calls.push_back("closeAll"); }
+    void closeOwnDialog() override { calls.push_back("closeOwn"); }
     std::vector<std::string> calls;
     std::vector<shell::PromptButton> buttons;
 };
@@ -195,13 +195,13 @@ TEST_F(VersionPageTest, TheButtonOffersTheUpdateOrSaysWhyNot) {
     answer(0, "");
     page->onCheckButton();
     answer(0, "");
-    EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeAll", "dialog checkFailed"}));
+    EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeOwn", "dialog checkFailed"}));
     EXPECT_EQ(page->statusKey(), "checkFailed");
 
     prompts.calls.clear();
     page->onCheckButton();
     answer(200, R"({"version":"1.2.0","installUrl":"/i.exe","updateLevel":0})");
-    EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeAll", "dialog alreadyUpdate"}));
+    EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeOwn", "dialog alreadyUpdate"}));
 }
 
 TEST_F(VersionPageTest, AnOfferWithoutInstallerAddressLeavesTheStatusAlone) {

@@ -70,14 +70,13 @@ void FakeListenerHub::report(int state) {
 }
 
 SpecialWorld::SpecialWorld() {
-    shell::DialogService::setCurrent(&dialogs);
     manager = addManager("COM5");
     addSubdevice(*manager, 1, {1, 2, 3, 4, 5, 6}, 0, true);
     addSubdevice(*manager, 2, {9, 9, 9, 9, 9, 2}, model::kUnassignedArea, false);
     selection.selectedId = manager->getIdentityID();
 }
 
-SpecialWorld::~SpecialWorld() { shell::DialogService::setCurrent(nullptr); }
+SpecialWorld::~SpecialWorld() = default;
 
 std::shared_ptr<model::ProductWirelessManagerModel> SpecialWorld::addManager(const std::string& port) {
     auto created = std::make_shared<model::ProductWirelessManagerModel>();

@@ -51,7 +51,7 @@ struct RecordingPrompts final : ElevationPrompts {
     void showNotice(const std::string& title, const std::string& content) override {
         calls.push_back("notice " + title + " | " + content);
     }
-    void closeAllDialogs() override { calls.emplace_back("closeAll"); }
+    void closeOwnDialog() override { calls.emplace_back("closeOwn"); }
 };
 
 class ElevationTest : public ::testing::Test {

@@ -21,6 +21,12 @@ struct RecordingHost final : DialogHost {
     void removeDialog(Key key) override { removed.push_back(key); }
 };
 
+DialogModel titledModel(const std::string& title) {
+    DialogModel model;
+    model.title = title;
+    return model;
+}
+
 TEST(DialogServicePrompts, OffersTipsAndNoticesOpenThroughTheDialogService) {
     luxa::test::FakeScheduler clock;
     RecordingHost host;
@@ -43,7 +49,7 @@ TEST(DialogServicePrompts, OffersTipsAndNoticesOpenThroughTheDialogService) {
     offer.buttons[1].onTap();
     EXPECT_TRUE(accepted);
 
-    prompts.closeAllDialogs();
+    prompts.closeOwnDialog();
     EXPECT_EQ(host.removed, std::vector<DialogHost::Key>{host.shown[0].first});
 
     prompts.showAdminTip([] {});
@@ -60,6 +66,39 @@ TEST(DialogServicePrompts, OffersTipsAndNoticesOpenThroughTheDialogService) {
     ASSERT_EQ(host.shown.size(), 3u);
     EXPECT_EQ(host.shown[2].second.title, language.translate("checkFailed"));
     EXPECT_EQ(host.removed.size(), 2u) << "each open closes the one before";
+}
+
+// The update's download ends while the user types a name in a dialog opened
+// since: the download closes only its own loading dialog, which is already gone,
+// never the name dialog. The dismiss buttons of the prompts' dialogs likewise
+// close only their own dialog.
+TEST(DialogServicePrompts, ClosesOnlyTheDialogItOpened) {
+    luxa::test::FakeScheduler clock;
+    RecordingHost host;
+    DialogService dialogs(clock, host);
+    LanguageState language(1);
+    DialogServicePrompts prompts(dialogs, language);
+
+    prompts.showLoadingBackgroundDialog();
+    clock.advance(DialogService::kOpenDelay);
+    const DialogModel loading = host.shown.back().second;
+    dialogs.openDialog(titledModel("name"));  // the user's, replacing it
+    clock.advance(DialogService::kOpenDelay);
+    ASSERT_EQ(dialogs.openKeys().size(), 1u);
+    const auto removedBefore = host.removed.size();
+
+    prompts.closeOwnDialog();
+    ASSERT_FALSE(loading.buttons.empty());
+    loading.buttons.front().onTap();  // "Background Loading" pressed late
+    EXPECT_EQ(host.removed.size(), removedBefore) << "the name dialog stays";
+    EXPECT_EQ(dialogs.openKeys().size(), 1u);
+
+    prompts.showNotice("notice", "");
+    clock.advance(DialogService::kOpenDelay);
+    const DialogModel notice = host.shown.back().second;
+    ASSERT_EQ(notice.buttons.size(), 1u);
+    notice.buttons.front().onTap();
+    EXPECT_TRUE(dialogs.openKeys().empty()) << "its own dialog closes";
 }
 
 }  // namespace

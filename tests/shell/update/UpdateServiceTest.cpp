@@ -51,7 +51,7 @@ struct RecordingPrompts final : UpdatePrompts {
     }
     void showLoadingDialog() override { calls.push_back("loading"); }
     void showLoadingBackgroundDialog() override { calls.push_back("loadingBackground"); }
-    void closeAllDialogs() override { calls.push_back("closeAll"); }
+    void closeOwnDialog() override { calls.push_back("closeOwn"); }
     std::string last() const { return calls.empty() ? "" : calls.back(); }
     void tap(std::size_t i) {
         auto b = buttons;  // a tap may open the next dialog
@@ -248,7 +248,7 @@ TEST_F(UpdateServiceTest, ASignedInstallerIsDownloadedThenOfferedAndStartedFromI
     // The finished download offers the install at once.
     ASSERT_GE(prompts_.calls.size(), 3u);
     EXPECT_EQ(prompts_.calls[prompts_.calls.size() - 3], "loadingBackground");
-    EXPECT_EQ(prompts_.calls[prompts_.calls.size() - 2], "closeAll");
+    EXPECT_EQ(prompts_.calls[prompts_.calls.size() - 2], "closeOwn");
     EXPECT_EQ(prompts_.last(), "dialog installer | installerComplete | [noInstall] [install]");
 
     prompts_.tap(1);
@@ -306,7 +306,7 @@ TEST_F(UpdateServiceTest, ADownloadBrokenOffHalfWayLeavesNothingAndTheNextOfferD
     downloadThroughOffer(*service);
     EXPECT_TRUE(userFiles().empty());
     EXPECT_EQ(service->status(), AppUpdateStatusEnum::finish);
-    EXPECT_EQ(prompts_.last(), "closeAll");
+    EXPECT_EQ(prompts_.last(), "closeOwn");
 
     server_->route(kInstallerPath, {404, ""});
     service->showUpdateDialog();
@@ -386,7 +386,7 @@ TEST_F(UpdateServiceTest, MustUpdateWarnsAndARefusalClosesTheProgram) {
     service->showUpdateDialog();
     EXPECT_EQ(prompts_.last(), "dialog updateVersion | checkVersion\n mustInstallTip | [noUpdate] [downloadInstaller]");
     prompts_.tap(0);
-    EXPECT_EQ(prompts_.last(), "closeAll");
+    EXPECT_EQ(prompts_.last(), "closeOwn");
     EXPECT_EQ(exits_, 1);
 }
 
@@ -442,7 +442,7 @@ TEST_F(UpdateServiceTest, TheVersionPageShowsEachOutcomeAndItsDialog) {
         prompts_.calls.clear();
         service->runVersionCheck(page);
         ASSERT_TRUE(luxa::test::waitFor([&] { return prompts_.calls.size() >= 3; }, 10s));
-        EXPECT_EQ(prompts_.calls, (std::vector<std::string>{"loading", "closeAll", dialog}));
+        EXPECT_EQ(prompts_.calls, (std::vector<std::string>{"loading", "closeOwn", dialog}));
         EXPECT_EQ(page->texts.back(), text);
     }
 
@@ -457,7 +457,7 @@ TEST_F(UpdateServiceTest, TheVersionPageShowsEachOutcomeAndItsDialog) {
     const std::size_t requests = server_->requests().size();
     prompts_.calls.clear();
     service->runVersionCheck(page);
-    EXPECT_EQ(prompts_.calls, (std::vector<std::string>{"loading", "closeAll", "loadingBackground"}));
+    EXPECT_EQ(prompts_.calls, (std::vector<std::string>{"loading", "closeOwn", "loadingBackground"}));
     EXPECT_EQ(server_->requests().size(), requests);
 
     page->mounted = false;

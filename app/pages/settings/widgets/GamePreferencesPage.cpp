@@ -47,7 +47,7 @@ GamePreferencesPage::GamePreferencesPage(PageContext& context, GamePreferencesPa
     subtitle_ = settingsText(card, mediumTextSize(), kSecondaryText);
     column->addWidget(subtitle_);
     column->addSpacing(scaleHeightPx(35));
-    add_ = primaryTextButton(bodyTextSize(), textOf(*state_, "addGame"), [this] { state_->addGameExecutable(); }, card);
+    add_ = primaryTextButton(bodyTextSize(), textOf(*state_, "addGame"), guarded([this] { state_->addGameExecutable(); }), card);
     add_->setObjectName("addGame");
     add_->setFixedSize(scaleWidthPx(330), scaleHeightPx(50));
     column->addWidget(add_, 0, Qt::AlignLeft);
@@ -99,7 +99,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     view.autoText->setWordWrap(true);
     view.autoText->setFixedSize(scaleWidthPx(900), scaleHeightPx(52));
     autoRow->addWidget(view.autoText);
-    view.autoGame = new ToggleSwitch(entry.isAutoGame, [this, index](bool value) { state_->setAutoGame(index, value); },
+    view.autoGame = new ToggleSwitch(entry.isAutoGame, guarded([this, index](bool value) { state_->setAutoGame(index, value); }),
                                      card);
     view.autoGame->setObjectName("autoGame");
     autoRow->addWidget(view.autoGame);
@@ -112,7 +112,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     fillGames(*game, entry.gameModeId);
     // The choice goes by the game's id: two games may share a name.
     connect(game, &QComboBox::activated, this, [this, index, game](int chosen) {
-        state_->chooseGame(index, game->itemData(chosen).toInt());
+        runInput(this, state_->language(), [&] { state_->chooseGame(index, game->itemData(chosen).toInt()); });
     });
     view.game = game;
     lower->addWidget(game);
@@ -122,7 +122,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     lower->addWidget(view.audio);
     lower->addSpacing(scaleWidthPx(10));
     view.musicSync = new ToggleSwitch(entry.isMusicSync,
-                                      [this, index](bool value) { state_->setMusicSync(index, value); }, card);
+                                      guarded([this, index](bool value) { state_->setMusicSync(index, value); }), card);
     view.musicSync->setObjectName("musicSync");
     lower->addWidget(view.musicSync);
     lower->addSpacing(scaleWidthPx(60));
@@ -135,7 +135,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     remove->setIcon(QIcon(assetImage("assets/images/app_close.png")));
     remove->setIconSize(QSize(scaleWidthPx(25), scaleHeightPx(25)));
     remove->setStyleSheet("QPushButton { border: none; background: transparent; }");
-    connect(remove, &QPushButton::clicked, this, [this, index] { state_->deleteGamePreference(index); });
+    connect(remove, &QPushButton::clicked, this, guarded([this, index] { state_->deleteGamePreference(index); }));
     row->addWidget(remove, 0, Qt::AlignTop);
     entries_.push_back(view);
     return card;
