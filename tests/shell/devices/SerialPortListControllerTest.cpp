@@ -260,14 +260,14 @@ TEST_F(DeviceListTest, TheKeptManagerFollowsTheReportedWirelessLists) {
 TEST_F(DeviceListTest, FoundSubdevicesArePromptedOncePerNewSet) {
     auto manager = reportedManager("ttyUSB0");
     addFoundSubdevice(*manager, 1, 255);
-    h.controller->subdeviceScanInProgress = true;
+    h.products.isScanning = true;  // what the sub-device page's scan button does
     // The device thread keeps its news flag up for several reports.
     for (int i = 0; i < 4; ++i) {
         feed(nextReport({manager}));
         h.settle();
     }
     EXPECT_EQ(h.dialogTitles(), std::vector<std::string>{"findSubDevicesNumber"});
-    EXPECT_FALSE(h.controller->subdeviceScanInProgress);
+    EXPECT_FALSE(h.products.isScanning);
     ASSERT_EQ(h.dialogHost.shown.size(), 1u);
     const auto buttons = h.dialogHost.shown[0].second.buttons;
     ASSERT_EQ(buttons.size(), 2u);
