@@ -200,6 +200,12 @@ TEST(SpecialPagesEndToEnd, AScanPromptsGoToSettingOpensThePageAndAFoundSubdevice
         << "the placed sub-device is listed\n" << luxa.errorLog();
     EXPECT_NE(dialogTitle(luxa), "Setting failed, please reset.");
 
+    // Nothing is left to find: a scan now says so.
+    ASSERT_TRUE(luxa.waitUntil([&] { return dialogTitle(luxa).isEmpty(); }, 30s));
+    ASSERT_TRUE(luxa.clickWhenShown("scan", 30s));
+    EXPECT_TRUE(answerDialog(luxa, "Not discovering new light", "cancel"))
+        << dialogTitle(luxa).toStdString() << "\n" << luxa.errorLog();
+
     ASSERT_TRUE(luxa.clickWhenShown("ModeTab-syncMode", 30s));
     EXPECT_TRUE(luxa.waitUntil(
         [&] {

@@ -257,6 +257,28 @@ TEST_F(DeviceListTest, TheKeptManagerFollowsTheReportedWirelessLists) {
     EXPECT_EQ(kept->findWirelessDeviceList.size(), 1u);
 }
 
+TEST_F(DeviceListTest, KeptSubdevicesNameTheKeptManagerAfterTheReportThatBroughtThemHasGone) {
+    auto manager = reportedManager("ttyUSB0");
+    feed({manager});
+    auto news = nextReport({manager});
+    auto newsManager = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(news[0]);
+    addBoundSubdevice(*newsManager, 1);
+    addFoundSubdevice(*newsManager, 2, 255);
+    feed(news);
+    auto quiet = nextReport(news);
+    std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(quiet[0])->isNeedFindNotify = false;
+    feed(quiet);
+    news.clear();
+    newsManager.reset();  // the report with the news is gone
+    feed(nextReport(quiet));
+
+    auto kept = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(h.products.products->at(0));
+    ASSERT_EQ(kept->findWirelessDeviceList.size(), 1u);
+    EXPECT_EQ(kept->findWirelessDeviceList[0]->manager.lock(), kept);
+    ASSERT_EQ(kept->wirelessDeviceList.size(), 1u);
+    EXPECT_EQ(kept->wirelessDeviceList[0]->manager.lock(), kept);
+}
+
 TEST_F(DeviceListTest, FoundSubdevicesArePromptedOncePerNewSet) {
     auto manager = reportedManager("ttyUSB0");
     addFoundSubdevice(*manager, 1, 255);
