@@ -74,7 +74,8 @@ TEST(SubdevicePromptWidget, AScanThatFoundSubdevicesPromptsOverTheWindowAndGoToS
     NoDeviceThread deviceThread;
     TitleBarActions actions{stores.preferences(), nullptr, window, throttle};
     SerialPortListController controller{DeviceListServices{products, stores.preferences(),
-                                                           stores.lightBarUserConfigStore(), deviceThread}};
+                                                           stores.lightBarUserConfigStore(), deviceThread, nullptr,
+                                                           nullptr, nullptr, nullptr, {}}};
     ShellFrame frame(ShellServices{clock, language, products, actions, window});
     frame.resize(1280, 720);
     frame.show();

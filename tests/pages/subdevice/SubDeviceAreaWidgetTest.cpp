@@ -85,8 +85,9 @@ TEST_F(SubDeviceAreaWidget, TheNewDevicesRowScrollsToItsEighthTileWhichCanThenBe
     EXPECT_TRUE(world.deviceThread.commands().empty());
 
     // The wheel over the row brings it in.
+    const QPointF overTheRow = view.tileRect(255, 2).center();
     for (int notch = 0; notch < 3; ++notch) {
-        const QPointF at = view.tileRect(255, 0).center();
+        const QPointF at = overTheRow;
         QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &wheel);

@@ -106,6 +106,7 @@ TEST_F(SubdevicePlacement, AFoundSubdeviceDroppedAfterTheScansNewsHasPassedIsPla
 
     page->changeSubDeviceArea(*found, kT1);
     EXPECT_THAT(world.deviceThread.commands(), ElementsAre("changeArea [2, 2, 17, 34, 51, 68, 85, 3]"));
+    world.clock.advance(100ms);  // the dialog service opens it
     EXPECT_EQ(topDialog(), "Loading");
     EXPECT_TRUE(page->isChangeAreaing());
     auto kept = keptManager();
