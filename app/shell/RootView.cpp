@@ -13,6 +13,7 @@
 #include "shell/frame/DeviceListSource.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/frame/ShellRoot.h"
+#include "shell/frame/SubdevicePrompts.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -93,7 +94,9 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
     };
     root = new ShellRoot(rootParts, view);
     if (checks != nullptr) checks->attachDialogs(&root->frame().dialogs(), &root->language());
-    deviceList->setDialogs(&root->frame().dialogs(), &root->language());
+    // The scan prompts open over the main page, and their "goToSetting" opens its home page.
+    static MainPagePromptHost promptHost(root->frame());
+    attachSubdevicePrompts(*deviceList, root->frame(), root->language(), promptHost);
 }
 
 }  // namespace luxa::shell

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "FakeScheduler.h"
@@ -22,6 +24,8 @@
 #include "model/ProductManager.h"
 #include "pages/placeholders/PlaceholderPages.h"
 #include "shell/controls/AnimatedItemList.h"
+#include "shell/controls/Buttons.h"
+#include "shell/ui/UiScale.h"
 #include "shell/controls/KeyCapButton.h"
 #include "shell/controls/MySlider.h"
 #include "shell/page/GapRow.h"
@@ -364,6 +368,38 @@ TEST(KeyCapWidget, AFullButtonShowsItsMessageInsteadOfSelecting) {
     QTest::mouseClick(free, Qt::LeftButton);
     QTest::mouseClick(free, Qt::LeftButton);
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST(BatteryIndicatorWidget, ItsTextStaysInsideTheRingAtAnyLevelAndWindowSize) {
+    luxa::test::offscreenApp();
+    struct Case {
+        int screenWidth, screenHeight;
+        const char* text;
+    };
+    UiScale& scale = UiScale::forThisThread();
+    const UiScale before = scale;
+    for (const Case c : {Case{1920, 1080, "100%"}, Case{1280, 720, "100%"}, Case{1280, 720, "7%"}}) {
+        SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.screenWidth));
+        scale.setScreen(c.screenWidth, c.screenHeight, 1);
+        BatteryIndicator battery(1.0, c.text);
+        QImage image(battery.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        battery.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPointF centre(image.width() / 2.0, image.height() / 2.0);
+        const double radius = image.width() / 2.0;
+        int outside = 0, drawnInside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                if (distance > radius + 1.0 && pixel.alpha() > 0) ++outside;
+                if (distance < radius * 0.7 && pixel.alpha() > 0) ++drawnInside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "nothing is drawn beyond the ring";
+        EXPECT_GT(drawnInside, 0) << "the text is drawn";
+    }
+    scale = before;
 }
 
 TEST(GapRowWidget, GapsOnlyBetweenNeighbours) {

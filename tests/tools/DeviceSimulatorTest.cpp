@@ -135,10 +135,16 @@ TEST(DeviceSimulator, WirelessManagerScanListAddressAreaAndUnbind) {
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(validateFrame(failed[0]), reply::kAreaChangeFailed);
 
+    // Unbound sub-devices are free again: the next scan finds them, not assigned.
     client.exchange(buildUnbindFrame(false, 1, second), 0);
     EXPECT_EQ(sim.profile().bound.size(), 2u);
+    EXPECT_EQ(decodeScanResult(client.exchange(buildScanFrame()).at(0))->entries,
+              (std::vector<ScanEntry>{{4, 1, second}}));
     client.exchange(buildUnbindFrame(true, 0, {}), 0);
     EXPECT_TRUE(sim.profile().bound.empty());
+    EXPECT_EQ(decodeScanResult(client.exchange(buildScanFrame()).at(0))->entries,
+              (std::vector<ScanEntry>{{4, 1, second}, {8, 0, {0x11, 0x22, 0x33, 0x44, 0x55, 0x01}}, {8, 2, third}}));
+    for (const auto& freed : sim.profile().found) EXPECT_EQ(freed.areaIndex, 255);
 }
 
 TEST(DeviceSimulator, MisbehaviourOnRequest) {

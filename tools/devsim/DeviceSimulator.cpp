@@ -273,7 +273,15 @@ void DeviceSimulator::handleFrame(const Bytes& frame) {
             return;
         }
         case command::kUnbind: {
+            // An unbound sub-device is free again: the next scan finds it, as a
+            // manager's does.
+            const auto release = [&](const SimSubdevice& s) {
+                SimSubdevice freed = s;
+                freed.areaIndex = 255;
+                profile_.found.push_back(freed);
+            };
             if (p.size() >= 7 && p[0] == 0x01) {
+                for (const SimSubdevice& s : profile_.bound) release(s);
                 profile_.bound.clear();
             } else if (p.size() >= 8) {
                 std::erase_if(profile_.bound, [&](const SimSubdevice& s) {
@@ -281,6 +289,7 @@ void DeviceSimulator::handleFrame(const Bytes& frame) {
                     for (std::size_t i = 0; i < 6; ++i) {
                         if (low8(s.address[i]) != p[2 + i]) return false;
                     }
+                    release(s);
                     return true;
                 });
             }

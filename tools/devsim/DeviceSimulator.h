@@ -56,7 +56,8 @@ struct DeviceProfile {
     // Result code answered to every colour frame; negative: no answer.
     int colorResultCode = 0;
     // Wireless manager: bound sub-devices (device list) and those a scan finds. An
-    // area change for a found one (by index and address) binds it in that area.
+    // area change for a found one (by index and address) binds it in that area;
+    // an unbound one is found again by the next scan.
     std::vector<SimSubdevice> bound;
     std::vector<SimSubdevice> found;
     bool areaChangeSucceeds = true;

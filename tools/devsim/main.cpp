@@ -30,7 +30,7 @@ void usage() {
         "  --zones LB,RB,R,T,L       light bar LED counts (default 4,4,6,12,6)\n"
         "  --reversal                light bar reports left-right reversal\n"
         "  --sub T:I:A:B:MAC         bound sub-device: type, index, area, battery, 12 hex digits\n"
-        "  --found T:I:MAC           sub-device a scan finds\n"
+        "  --found T:I:MAC           sub-device a scan finds (an unbound one is found again)\n"
         "  --no-subdevices           a manager with nothing bound and nothing to find\n"
         "  --area-change-fails       answer every area change with 'failed'\n"
         "  --silent | --noisy | --broken   stay silent, send noise before replies, or\n"

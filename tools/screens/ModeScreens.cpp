@@ -61,6 +61,16 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
         products.selection().selectedId = products.products->back()->getIdentityID();
     };
     const std::vector<std::string> picturePages{"SyncPage", "WhitePage"};
+    // Six sub-devices the user named (on the colour page each tile shows its name).
+    const std::vector<int> sixTypes{model::kProductTypeK5T, model::kProductTypeK8R, model::kProductTypeK5T,
+                                    model::kProductTypeK8R, model::kProductTypeK5T, model::kProductTypeK8R};
+    const std::vector<std::string> sixNames{"Desk left", "Desk right", "Shelf", "Behind the TV", "Window", "Sofa"};
+    for (std::size_t i = 0; i < sixNames.size(); ++i) {
+        model::SubdeviceConfigFileModel entry = model::SubdeviceConfigFileModel::create();
+        entry.subdeviceId = "-10-20-30-40-50-" + std::to_string(i);
+        entry.nikeName = sixNames[i];
+        stores.subdeviceConfigStore().upsertSubdevice(entry);
+    }
     const std::vector<Fixture> fixtures{
         {"light-bar",
          [](model::ProductManager& products) {
@@ -79,6 +89,16 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
              products.products->push_back(manager());
              products.selection().selectedId = products.products->back()->getIdentityID();
          }},
+        {"wireless-six-named", [&](model::ProductManager& products) { select(products, manager(sixTypes)); },
+         {"ColorPage"}},
+        {"linked-six-named",
+         [&](model::ProductManager& products) {
+             products.products->push_back(bar("/dev/ttyUSB0"));
+             products.products->push_back(manager(sixTypes));
+             products.selection().selectedId = products.products->front()->getIdentityID();
+             products.enterLinkedGroup(products.products);
+         },
+         {"ColorPage"}},
         {"zavel", [&](model::ProductManager& products) { select(products, bar("/dev/ttyUSB0", model::kProductTypeZavel)); },
          picturePages},
         {"wireless-k5t",

@@ -1,6 +1,8 @@
 #include "SpecialScreens.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "pages/special/RegisterSpecialPages.h"
 #include "pages/special/SpecialProductHomePage.h"
 #include "pages/subdevice/SubDeviceAreaPage.h"
+#include "pages/subdevice/SubDeviceAreaView.h"
 #include "shell/dialogs/DialogOverlay.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/frame/PageFactory.h"
@@ -119,6 +122,35 @@ int renderSpecialScreens(const QString& folder) {
         auto gone = window.world.manager->findWirelessDeviceList.front();
         window.world.manager->findWirelessDeviceList.erase(window.world.manager->findWirelessDeviceList.begin());
         page.pageState().changeSubDeviceArea(*gone, 6);
+    });
+    // Eight new sub-devices: more than the row shows at once; then scrolled to its end.
+    const auto eightNew = [](SubDeviceAreaPage& page, Window& window) {
+        auto& found = window.world.manager->findWirelessDeviceList;
+        found.clear();
+        for (int i = 0; i < 8; ++i) {
+            std::shared_ptr<model::WirelessSubdeviceModel> sub;
+            if (i % 2) sub = std::make_shared<model::K5TSubdeviceModel>();
+            else sub = std::make_shared<model::K8RSubdeviceModel>();
+            sub->deviceIndex = 10 + i;
+            sub->mac = {0x3C, 0x71, 0xBF, 0x10, 0x33, i};
+            sub->manager = window.world.manager;
+            found.push_back(sub);
+        }
+        page.pageState().reloadSubDeviceLists();
+        page.pageState().refreshIfMounted();
+    };
+    subdeviceScreen("special-subdevice-eight-new", eightNew);
+    subdeviceScreen("special-subdevice-eight-new-scrolled", [&](SubDeviceAreaPage& page, Window& window) {
+        eightNew(page, window);
+        runEvents(50);
+        if (auto* view = page.findChild<SubDeviceAreaView*>()) {
+            const QPointF at = view->tileRect(model::kUnassignedArea, 0).center();
+            for (int notch = 0; notch < 4; ++notch) {
+                QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(view, &wheel);
+            }
+        }
     });
     subdeviceScreen("special-subdevice-area-full",
                     [](SubDeviceAreaPage& page, Window&) { page.pageState().showAreaLimitDialog(); });

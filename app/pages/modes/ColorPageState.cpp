@@ -84,6 +84,12 @@ bool ColorPageState::allLedsSelected() const {
     return std::all_of(ledSelection_.begin(), ledSelection_.end(), [](bool on) { return on; });
 }
 
+std::string ColorPageState::wirelessNickname(const WirelessColorModel& item) const {
+    if (!item.subdevice) return {};
+    if (model::ConfigStores* stores = services_.stores()) return stores->subdeviceConfigStore().subdeviceNickname(*item.subdevice);
+    return model::productModelName(item.subdevice->type);
+}
+
 bool ColorPageState::allWirelessSelected() const {
     return std::all_of(wirelessItems_.begin(), wirelessItems_.end(), [](const auto& item) { return item.selected; });
 }

@@ -65,6 +65,9 @@ public:
     bool initialising() const { return initialising_; }
     bool allLedsSelected() const;
     bool allWirelessSelected() const;
+    // The name the user gave the item's sub-device (its model name until then),
+    // so that sub-devices of one model can be told apart.
+    std::string wirelessNickname(const WirelessColorModel& item) const;
     bool refreshRunning() const { return refreshTimer_.isActive(); }
     bool deletePending() const { return deleteTimer_.isActive(); }
     // The capped side counts of the current device (or the linked group).

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "model/ConfigStores.h"
@@ -71,11 +72,19 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     wirelessSelectAll_ = pillButton(scaleHeight(21), "ColorPage-buildWirelessProductsAllSelect",
                                     [&s] { s.toggleAllWirelessProducts(); }, wirelessBox_);
     wirelessColumn->addWidget(wirelessSelectAll_, 0, Qt::AlignLeft);
-    auto* tilesHolder = new QWidget(wirelessBox_);
-    wirelessRow_ = new QHBoxLayout(tilesHolder);
-    wirelessRow_->setContentsMargins(0, 0, 0, 0);
-    wirelessRow_->setSpacing(scaleWidthPx(30));
-    wirelessColumn->addWidget(tilesHolder);
+    // The tiles scroll inside a box of their own, so any number of sub-devices fits the page.
+    wirelessScroll_ = new QScrollArea(wirelessBox_);
+    wirelessScroll_->setObjectName("ColorPage-wirelessTiles");
+    wirelessScroll_->setFrameShape(QFrame::NoFrame);
+    wirelessScroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    auto* tilesHolder = new QWidget;
+    wirelessGrid_ = new QGridLayout(tilesHolder);
+    wirelessGrid_->setContentsMargins(0, 0, 0, 0);
+    wirelessGrid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    wirelessScroll_->setWidget(tilesHolder);
+    wirelessScroll_->setWidgetResizable(true);
+    wirelessColumn->addSpacing(scaleHeightPx(25));
+    wirelessColumn->addWidget(wirelessScroll_);
     wirelessColumn->addStretch(1);
     view->addWidget(wirelessBox_);
     auto* ledColumn = new QVBoxLayout;
@@ -208,24 +217,49 @@ void ColorPage::rebuildView() {
     wirelessSelectAll_->setFixedHeight(scaleHeightPx(40));
     setPillColour(wirelessSelectAll_, s.allWirelessSelected() ? theme::kAccent : theme::kGrey);
     const auto& items = s.wirelessItems();
+    // Beside the LED outline the tiles stand in two columns that scroll down;
+    // alone they stand in one row that scrolls sideways.
+    const bool grid = s.hasWiredLeds();
+    const int tileSize = scaleHeightPx(grid ? 115 : 180);
+    const int imageSize = scaleHeightPx(grid ? 75 : 115);
+    if (wirelessLayout_ != (grid ? 1 : 0)) {
+        wirelessLayout_ = grid ? 1 : 0;
+        while (!tiles_.empty()) {
+            tiles_.back()->hide();
+            wirelessGrid_->removeWidget(tiles_.back());
+            tiles_.back()->deleteLater();
+            tiles_.pop_back();
+        }
+        wirelessGrid_->setHorizontalSpacing(scaleWidthPx(grid ? 30 : 100));
+        wirelessGrid_->setVerticalSpacing(scaleHeightPx(30));
+        wirelessScroll_->setHorizontalScrollBarPolicy(grid ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        wirelessScroll_->setVerticalScrollBarPolicy(grid ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        if (grid) {
+            wirelessScroll_->setFixedSize(scaleWidthPx(350), scaleHeightPx(430));
+        } else {
+            const int bar = wirelessScroll_->horizontalScrollBar()->sizeHint().height();
+            wirelessScroll_->setFixedSize(scaleWidthPx(1060), tileSize + scaleHeightPx(36) + bar);
+        }
+    }
     while (tiles_.size() > items.size()) {
         tiles_.back()->hide();
-        wirelessRow_->removeWidget(tiles_.back());
+        wirelessGrid_->removeWidget(tiles_.back());
         tiles_.back()->deleteLater();
         tiles_.pop_back();
     }
     while (tiles_.size() < items.size()) {
         const int index = static_cast<int>(tiles_.size());
-        auto* tile = new WirelessProductTile(scaleHeightPx(115), scaleHeightPx(75),
-                                             [&s, index] { s.selectWirelessProduct(index); });
+        auto* tile = new WirelessProductTile(tileSize, imageSize, [&s, index] { s.selectWirelessProduct(index); });
         tile->setObjectName(QStringLiteral("ColorPage-wirelessTile-%1").arg(index));
-        wirelessRow_->addWidget(tile);
+        if (grid) {
+            wirelessGrid_->addWidget(tile, index / 2, index % 2);
+        } else {
+            wirelessGrid_->addWidget(tile, 0, index);
+        }
         tiles_.push_back(tile);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
-        QString name;
-        if (items[i].subdevice) name = QString::fromStdString(model::productModelName(items[i].subdevice->type));
-        tiles_[i]->setItem(items[i], name);
+        tiles_[i]->setItem(items[i], QString::fromStdString(s.wirelessNickname(items[i])));
     }
     saturation_->setValue(s.saturation());
     value_->setValue(s.value());

@@ -18,6 +18,8 @@
 
 class QLabel;
 class QHBoxLayout;
+class QGridLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace luxa::shell {
@@ -46,7 +48,9 @@ private:
     QAbstractButton* ledSelectAll_ = nullptr;
     QAbstractButton* wirelessSelectAll_ = nullptr;
     QWidget* wirelessBox_ = nullptr;
-    QHBoxLayout* wirelessRow_ = nullptr;
+    QScrollArea* wirelessScroll_ = nullptr;
+    QGridLayout* wirelessGrid_ = nullptr;
+    int wirelessLayout_ = -1;  // 1 the two-column grid, 0 the row, -1 not laid out yet
     std::vector<WirelessProductTile*> tiles_;
     std::vector<RoundButton*> swatches_;
     QVBoxLayout* presetColumn_ = nullptr;

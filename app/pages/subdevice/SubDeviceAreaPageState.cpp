@@ -144,12 +144,15 @@ void SubDeviceAreaPageState::unbindAllSubDevices() {
 }
 
 void SubDeviceAreaPageState::unbindSubDevice(const WirelessSubdeviceModel& subdevice) {
-    if (!hasNonZeroAddress(subdevice)) {
-        // The manager cannot address it: say so rather than wait for nothing.
+    SubdeviceKey key = SubdeviceKey::of(subdevice);
+    key.managerId = managerIdOf(subdevice);
+    const auto address = knownAddress(key);
+    if (!address) {
+        // The manager cannot address it (yet): say so rather than send zeros.
         showAreaChangeFailedDialog();
         return;
     }
-    const SubdeviceKey key = SubdeviceKey::of(subdevice);
+    key.mac = *address;
     isUnbinding_ = true;
     unbindDialog_ = showLoading();
     timers().afterReplacing("unbindTimeout", kRefreshPeriod, [this] {
@@ -159,7 +162,7 @@ void SubDeviceAreaPageState::unbindSubDevice(const WirelessSubdeviceModel& subde
     std::vector<int> data{key.deviceIndex};
     data.insert(data.end(), key.mac.begin(), key.mac.end());
     postCommand(ExtraSendCommandEnum::wirelessManagerUnBindOne, std::move(data));
-    std::erase_if(pageList_, [&](const auto& s) { return s && key.matches(*s); });
+    std::erase_if(pageList_, [&](const auto& s) { return s && s->type == key.type && s->deviceIndex == key.deviceIndex; });
     refreshIfMounted();
 }
 
@@ -215,6 +218,7 @@ void SubDeviceAreaPageState::changeSubDeviceArea(const WirelessSubdeviceModel& s
     if (subdevice.areaIndex == area) return;
     PendingAreaChange change;
     change.key = SubdeviceKey::of(subdevice);
+    change.key.managerId = managerIdOf(subdevice);
     change.wasUnassigned = subdevice.areaIndex == model::kUnassignedArea;
     change.identityMac = model::getIdentityIDMac(subdevice);
     change.areaIndex = area;
@@ -239,7 +243,62 @@ void SubDeviceAreaPageState::changeSubDeviceArea(const WirelessSubdeviceModel& s
     });
 }
 
+std::string SubDeviceAreaPageState::managerIdOf(const WirelessSubdeviceModel& subdevice) {
+    // The selected manager whose lists hold it: the sub-device's own link to its
+    // manager may name a report's copy that is gone by now.
+    const std::string identityMac = model::getIdentityIDMac(subdevice);
+    std::string id;
+    forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+        if (!id.empty()) return;
+        const bool bound = std::any_of(manager.wirelessDeviceList.begin(), manager.wirelessDeviceList.end(),
+                                       [&](const auto& s) { return s && sameSubdevice(*s, subdevice); });
+        const bool found =
+            std::any_of(manager.findWirelessDeviceList.begin(), manager.findWirelessDeviceList.end(),
+                        [&](const auto& s) { return s && model::getIdentityIDMac(*s) == identityMac; });
+        if (bound || found) id = manager.getIdentityID();
+    });
+    if (id.empty()) {
+        if (auto parent = subdevice.manager.lock()) id = parent->getIdentityID();
+    }
+    return id;
+}
+
+bool SubDeviceAreaPageState::isKnownAddress(const std::vector<int>& mac) {
+    return mac.size() == 6 && std::any_of(mac.begin(), mac.end(), [](int byte) { return byte != 0; });
+}
+
+bool SubDeviceAreaPageState::sameSubdevice(const WirelessSubdeviceModel& a, const WirelessSubdeviceModel& b) {
+    return a.type == b.type && a.deviceIndex == b.deviceIndex;
+}
+
+std::optional<std::vector<int>> SubDeviceAreaPageState::knownAddress(const SubdeviceKey& key) {
+    // What the latest report says (the device thread learns a bound sub-device's
+    // address some time after its index); the page's own copy may be older.
+    std::optional<std::vector<int>> address;
+    forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+        if (address || manager.getIdentityID() != key.managerId) return;
+        for (const auto& s : manager.wirelessDeviceList) {
+            if (s && s->type == key.type && s->deviceIndex == key.deviceIndex && hasNonZeroAddress(*s)) {
+                address = s->mac;
+                return;
+            }
+        }
+    });
+    if (address) return address;
+    // A sub-device the scan found came with its address.
+    if (isKnownAddress(key.mac)) return key.mac;
+    return std::nullopt;
+}
+
 bool SubDeviceAreaPageState::applyAreaChange(PendingAreaChange& change) {
+    // Never a command to address 00 00 00 00 00 00: that reaches no lamp.
+    if (change.wasUnassigned) {
+        if (!isKnownAddress(change.key.mac)) return false;
+    } else {
+        const auto address = knownAddress(change.key);
+        if (!address) return false;
+        change.key.mac = *address;
+    }
     if (!assignSubDeviceArea(change)) return false;
     // It now sits among the bound ones; a retry finds it there.
     change.wasUnassigned = false;
@@ -256,7 +315,9 @@ bool SubDeviceAreaPageState::assignSubDeviceArea(const PendingAreaChange& change
         forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
             if (manager.getIdentityID() != change.key.managerId) return;
             auto& bound = manager.wirelessDeviceList;
-            auto found = std::find_if(bound.begin(), bound.end(), [&](const auto& s) { return s && change.key.matches(*s); });
+            auto found = std::find_if(bound.begin(), bound.end(), [&](const auto& s) {
+                return s && s->type == change.key.type && s->deviceIndex == change.key.deviceIndex;
+            });
             if (found != bound.end()) (*found)->areaIndex = change.areaIndex;
         });
         return true;

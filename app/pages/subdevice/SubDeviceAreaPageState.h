@@ -109,6 +109,13 @@ private:
     // its manager's found ones (there is nothing the manager could place).
     bool applyAreaChange(PendingAreaChange& change);
     bool assignSubDeviceArea(const PendingAreaChange& change);
+    // The identity of the selected manager that lists the sub-device.
+    std::string managerIdOf(const model::WirelessSubdeviceModel& subdevice);
+    static bool isKnownAddress(const std::vector<int>& mac);
+    static bool sameSubdevice(const model::WirelessSubdeviceModel& a, const model::WirelessSubdeviceModel& b);
+    // The sub-device's address as last reported, or the one it was found with;
+    // none while nobody knows it.
+    std::optional<std::vector<int>> knownAddress(const SubdeviceKey& key);
     void failAreaChange();
     void showAreaChangeFailedDialog();
     void postCommand(device::ExtraSendCommandEnum command, std::vector<int> data = {});

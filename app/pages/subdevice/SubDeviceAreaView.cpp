@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ constexpr double kFreeTile = 90;
 constexpr double kFreeTileGap = 80;
 constexpr double kUnassignedWidth = 750;
 constexpr double kDragThreshold = 4;
+constexpr double kRowPad = 10;
+constexpr double kScrollBarGap = 8;  // below the row, by width
+constexpr double kScrollBarHeight = 6;
 constexpr QRgb kScreenColour = 0xFF081224;
 
 double topGap() { return (scaleWidth(kViewWidth) - 3 * scaleWidth(kLongSide)) / 4; }
@@ -48,6 +52,8 @@ QSize SubDeviceAreaView::sizeHint() const {
 void SubDeviceAreaView::setContent(const SubDeviceAreaViewState::SubdeviceList& subdevices,
                                    const model::SideColorSet& demo, const QString& unassignedTitle) {
     state_.regroup(subdevices);
+    // The row may have shrunk under its scroll position.
+    setUnassignedScroll(unassignedScroll_);
     demo_ = demo;
     unassignedTitle_ = unassignedTitle;
     update();
@@ -82,11 +88,44 @@ QRect SubDeviceAreaView::unassignedBox() const {
     return QRectF(left, top, scaleWidth(kUnassignedWidth), scaleWidth(kFreeTile)).toRect();
 }
 
+double SubDeviceAreaView::unassignedStep() const { return scaleWidth(kFreeTile) + scaleWidth(kFreeTileGap) / 2; }
+
+double SubDeviceAreaView::maxUnassignedScroll() const {
+    const auto count = static_cast<double>(state_.area(model::kUnassignedArea).size());
+    if (count <= 0) return 0;
+    const double content = 2 * scaleWidth(kRowPad) + count * unassignedStep() - scaleWidth(kFreeTileGap) / 2;
+    return std::max(0.0, content - unassignedBox().width());
+}
+
+void SubDeviceAreaView::setUnassignedScroll(double offset) {
+    const double clamped = std::clamp(offset, 0.0, maxUnassignedScroll());
+    if (clamped == unassignedScroll_) return;
+    unassignedScroll_ = clamped;
+    update();
+}
+
+QRect SubDeviceAreaView::unassignedScrollTrack() const {
+    const QRect box = unassignedBox();
+    return QRectF(box.left(), box.bottom() + scaleWidth(kScrollBarGap), box.width(), scaleWidth(kScrollBarHeight))
+        .toRect();
+}
+
+QRect SubDeviceAreaView::unassignedScrollThumb() const {
+    const double max = maxUnassignedScroll();
+    if (max <= 0) return {};
+    const QRect track = unassignedScrollTrack();
+    const double visible = track.width();
+    const double thumb = std::max(visible * visible / (visible + max), scaleWidth(30));
+    const double left = track.left() + (visible - thumb) * (unassignedScroll_ / max);
+    return QRectF(left, track.top(), thumb, track.height()).toRect();
+}
+
 QRect SubDeviceAreaView::tileRect(int code, int position) const {
     if (code == model::kUnassignedArea) {
         const QRect box = unassignedBox();
         const double size = scaleWidth(kFreeTile);
-        return QRectF(box.left() + scaleWidth(10) + position * (size + scaleWidth(kFreeTileGap) / 2), box.top(), size, size)
+        return QRectF(box.left() + scaleWidth(kRowPad) + position * unassignedStep() - unassignedScroll_, box.top(), size,
+                      size)
             .toRect();
     }
     const QRect box = areaBox(code);
@@ -177,6 +216,14 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
         paintTile(painter, tileRect(model::kUnassignedArea, static_cast<int>(i)), *unassigned[i]);
     }
     painter.restore();
+    if (maxUnassignedScroll() > 0) {
+        // More tiles than the row shows: a bar tells where the row stands.
+        const double barRadius = scaleWidth(kScrollBarHeight) / 2;
+        painter.setBrush(QColor::fromRgba(0x32FFFFFF));
+        painter.drawRoundedRect(unassignedScrollTrack(), barRadius, barRadius);
+        painter.setBrush(QColor::fromRgba(0xC8FFFFFF));
+        painter.drawRoundedRect(unassignedScrollThumb(), barRadius, barRadius);
+    }
 
     if (grab_ && grab_->dragging) {
         const int size = qRound(scaleWidth(kFreeTile));
@@ -211,10 +258,47 @@ int SubDeviceAreaView::areaAt(const QPoint& point) const {
 
 void SubDeviceAreaView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    grab_ = tileAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const QRect track = unassignedScrollTrack().adjusted(0, -qRound(scaleWidth(kScrollBarGap) / 2), 0,
+                                                         qRound(scaleWidth(kScrollBarGap)));
+    if (maxUnassignedScroll() > 0 && track.contains(point)) {
+        // The bar: its thumb is held where it was taken, a press beside it jumps there.
+        const QRect thumb = unassignedScrollThumb();
+        if (!thumb.contains(QPoint(point.x(), thumb.center().y()))) {
+            scrollThumbTo(point.x() - thumb.width() / 2.0);
+        }
+        thumbGrabOffset_ = point.x() - unassignedScrollThumb().left();
+        return;
+    }
+    grab_ = tileAt(point);
+}
+
+void SubDeviceAreaView::scrollThumbTo(double thumbLeft) {
+    const QRect track = unassignedScrollTrack();
+    const QRect thumb = unassignedScrollThumb();
+    const double room = track.width() - thumb.width();
+    if (room <= 0) return;
+    setUnassignedScroll((thumbLeft - track.left()) / room * maxUnassignedScroll());
+}
+
+void SubDeviceAreaView::wheelEvent(QWheelEvent* event) {
+    const QRect section = unassignedBox().adjusted(0, 0, 0, qRound(scaleWidth(kScrollBarGap + kScrollBarHeight)));
+    if (!section.contains(event->position().toPoint()) || maxUnassignedScroll() <= 0) {
+        event->ignore();
+        return;
+    }
+    // A sideways wheel or, on a plain mouse, the usual one: a notch moves one tile.
+    const QPoint delta = event->angleDelta();
+    const int notches = delta.x() != 0 ? delta.x() : delta.y();
+    setUnassignedScroll(unassignedScroll_ - notches / 120.0 * unassignedStep());
+    event->accept();
 }
 
 void SubDeviceAreaView::mouseMoveEvent(QMouseEvent* event) {
+    if (thumbGrabOffset_) {
+        scrollThumbTo(event->position().x() - *thumbGrabOffset_);
+        return;
+    }
     if (!grab_) return;
     grab_->at = event->position().toPoint();
     if (!grab_->dragging && (grab_->at - grab_->pressedAt).manhattanLength() >= kDragThreshold) {
@@ -227,6 +311,7 @@ void SubDeviceAreaView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SubDeviceAreaView::mouseReleaseEvent(QMouseEvent* event) {
+    thumbGrabOffset_.reset();
     if (!grab_) return;
     Grab grab = *grab_;
     grab_.reset();

@@ -38,12 +38,18 @@ public:
     QRect areaBox(int code) const;
     QRect tileRect(int code, int position) const;
     QSize sizeHint() const override;
+    // The row of sub-devices without an area scrolls sideways when they do not
+    // fit: by the wheel over it or by the bar under it.
+    double unassignedScroll() const { return unassignedScroll_; }
+    double maxUnassignedScroll() const;
+    QRect unassignedScrollThumb() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Grab {
@@ -58,6 +64,10 @@ private:
     int areaAt(const QPoint& point) const;
     void paintTile(QPainter& painter, const QRect& rect, const model::WirelessSubdeviceModel& subdevice) const;
     QRect unassignedBox() const;
+    double unassignedStep() const;
+    QRect unassignedScrollTrack() const;
+    void setUnassignedScroll(double offset);
+    void scrollThumbTo(double thumbLeft);
     bool isHorizontal(int code) const;
 
     Callbacks callbacks_;
@@ -65,6 +75,8 @@ private:
     model::SideColorSet demo_{model::kNoDeviceId};
     QString unassignedTitle_;
     std::optional<Grab> grab_;
+    double unassignedScroll_ = 0;
+    std::optional<double> thumbGrabOffset_;  // while the scroll bar's thumb is held
 };
 
 }  // namespace luxa::pages

@@ -137,16 +137,28 @@ void BatteryIndicator::paintEvent(QPaintEvent*) {
     // Clockwise from the top: Qt counts angles anticlockwise from 3 o'clock.
     p.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(level_ * 360 * 16)));
 
-    const QFont f = theme::font(std::max(9.0, smallTextSize()));  // legible even in a small window
-    const QFontMetrics fm(f);
+    // The icon and the text stay inside the ring ("100%" included): the text gets
+    // smaller first, and where even that is too wide the icon gives way.
+    const double room = ring.width() - 2 * stroke - 2;
     const int imageW = scaleWidthPx(8), imageH = scaleHeightPx(20), gap = scaleWidthPx(3);
-    const int textW = fm.horizontalAdvance(text_);
-    const int total = imageW + gap + textW;
+    double size = std::max(9.0, smallTextSize());  // legible even in a small window
+    QFont f = theme::font(size);
+    const auto textWidth = [&] { return QFontMetrics(f).horizontalAdvance(text_); };
+    while (imageW + gap + textWidth() > room && size > 6.0) {
+        size -= 0.5;
+        f = theme::font(size);
+    }
+    const bool withIcon = imageW + gap + textWidth() <= room;
+    const int textW = textWidth();
+    const int total = withIcon ? imageW + gap + textW : textW;
     const int x = (width() - total) / 2;
-    p.drawPixmap(QRect(x, (height() - imageH) / 2, imageW, imageH), assetImage("assets/images/battery_icon.png"));
+    if (withIcon) {
+        p.drawPixmap(QRect(x, (height() - imageH) / 2, imageW, imageH), assetImage("assets/images/battery_icon.png"));
+    }
     p.setPen(Qt::white);
     p.setFont(f);
-    p.drawText(QRect(x + imageW + gap, 0, textW + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    const int textX = withIcon ? x + imageW + gap : x;
+    p.drawText(QRect(textX, 0, textW + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
 }
 
 }  // namespace luxa::shell

@@ -44,6 +44,14 @@ std::vector<std::shared_ptr<ProductWirelessManagerModel>> managersAmong(const Pr
     return managers;
 }
 
+void adoptSubdevices(const std::shared_ptr<ProductWirelessManagerModel>& manager) {
+    for (auto* list : {&manager->wirelessDeviceList, &manager->findWirelessDeviceList}) {
+        for (const auto& subdevice : *list) {
+            if (subdevice) subdevice->manager = manager;
+        }
+    }
+}
+
 }  // namespace
 
 SerialPortListController::SerialPortListController(DeviceListServices services)
@@ -172,6 +180,11 @@ void SerialPortListController::applyLightBarConfigs() {
         if (!keptManager || keptManager == freshManager) continue;
         keptManager->wirelessDeviceList = freshManager->wirelessDeviceList;
         if (freshManager->isNeedFindNotify) keptManager->findWirelessDeviceList = freshManager->findWirelessDeviceList;
+        // The sub-devices came with the report's copy of their manager, which goes
+        // with the next report; the found ones stay here much longer (until the
+        // next scan's news). Whoever asks a sub-device for its manager must meet
+        // the one the pages work on.
+        adoptSubdevices(keptManager);
     }
     for (const auto& product : productModelList_) {
         if (product && product->type == model::kProductTypeZavel) applyLightBarConfig(*product);
@@ -247,7 +260,8 @@ void SerialPortListController::promptFoundSubdevices() {
 }
 
 void SerialPortListController::showFoundSubdevicesDialog() {
-    subdeviceScanInProgress = false;
+    // The scan the sub-device page started has its answer.
+    services_.products.isScanning = false;
     if (services_.dialogs == nullptr) return;
     DialogService* dialogs = services_.dialogs;
     services_.dialogs->openDialog(buildStandardDialog(
@@ -260,7 +274,8 @@ void SerialPortListController::showFoundSubdevicesDialog() {
 }
 
 void SerialPortListController::showNoSubdevicesDialog() {
-    subdeviceScanInProgress = false;
+    // The scan the sub-device page started has its answer.
+    services_.products.isScanning = false;
     if (services_.dialogs == nullptr) return;
     DialogService* dialogs = services_.dialogs;
     services_.dialogs->openDialog(

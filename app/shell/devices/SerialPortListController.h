@@ -123,9 +123,6 @@ public:
     // with the special tab for the first selected manager.
     void goToSubdeviceSettings();
 
-    // The sub-device area page sets it when it starts a scan; the prompts clear it.
-    bool subdeviceScanInProgress = false;
-
 private:
     void fanOutChange(int value);
     void mergeProducts(const model::ProductList& list);

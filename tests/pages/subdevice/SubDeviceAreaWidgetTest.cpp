@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "OffscreenApp.h"
 #include "SpecialFakes.h"
@@ -69,6 +70,45 @@ TEST_F(SubDeviceAreaWidget, ADropOnAFullAreaShowsTheLimitAndSendsNothing) {
     world.clock.advance(100ms);
     EXPECT_TRUE(world.deviceThread.commands().empty());
     EXPECT_EQ(world.dialogHost.top(), "Cannot be set, the number is limited in each area:3");
+}
+
+TEST_F(SubDeviceAreaWidget, TheNewDevicesRowScrollsToItsEighthTileWhichCanThenBeDragged) {
+    world.manager->findWirelessDeviceList.clear();
+    for (int i = 0; i < 8; ++i) world.addSubdevice(*world.manager, 10 + i, {7, 7, 7, 7, 7, i}, 255, false);
+    world.clock.advance(4500ms);
+    SubDeviceAreaView& view = page->areaView();
+    ASSERT_EQ(view.state().area(255).size(), 8u);
+    const QRect shown = view.tileRect(255, 0).united(view.tileRect(255, 5));
+    EXPECT_FALSE(shown.contains(view.tileRect(255, 7))) << "the eighth does not fit beside the first";
+    // A press where the eighth would be drawn, outside the row, picks up nothing.
+    drag(view, view.tileRect(255, 7).center(), view.areaBox(2).center());
+    EXPECT_TRUE(world.deviceThread.commands().empty());
+
+    // The wheel over the row brings it in.
+    const QPointF overTheRow = view.tileRect(255, 2).center();
+    for (int notch = 0; notch < 3; ++notch) {
+        const QPointF at = overTheRow;
+        QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &wheel);
+    }
+    EXPECT_DOUBLE_EQ(view.unassignedScroll(), view.maxUnassignedScroll());
+    const QRect eighth = view.tileRect(255, 7);
+    EXPECT_TRUE(shown.contains(eighth)) << "now drawn inside the row";
+    drag(view, eighth.center(), view.areaBox(2).center());
+    EXPECT_THAT(world.deviceThread.commands(), ::testing::ElementsAre("changeArea [17, 2, 7, 7, 7, 7, 7, 7]"));
+}
+
+TEST_F(SubDeviceAreaWidget, TheNewDevicesRowScrollsByItsBar) {
+    world.manager->findWirelessDeviceList.clear();
+    for (int i = 0; i < 8; ++i) world.addSubdevice(*world.manager, 10 + i, {7, 7, 7, 7, 7, i}, 255, false);
+    world.clock.advance(4500ms);
+    SubDeviceAreaView& view = page->areaView();
+    const QRect thumb = view.unassignedScrollThumb();
+    ASSERT_FALSE(thumb.isEmpty()) << "a bar shows while the row holds more than it shows";
+    drag(view, thumb.center(), thumb.center() + QPoint(view.width(), 0));
+    EXPECT_DOUBLE_EQ(view.unassignedScroll(), view.maxUnassignedScroll());
+    EXPECT_TRUE(world.deviceThread.commands().empty()) << "moving the bar drags no tile";
 }
 
 }  // namespace

@@ -257,17 +257,39 @@ TEST_F(DeviceListTest, TheKeptManagerFollowsTheReportedWirelessLists) {
     EXPECT_EQ(kept->findWirelessDeviceList.size(), 1u);
 }
 
+TEST_F(DeviceListTest, KeptSubdevicesNameTheKeptManagerAfterTheReportThatBroughtThemHasGone) {
+    auto manager = reportedManager("ttyUSB0");
+    feed({manager});
+    auto news = nextReport({manager});
+    auto newsManager = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(news[0]);
+    addBoundSubdevice(*newsManager, 1);
+    addFoundSubdevice(*newsManager, 2, 255);
+    feed(news);
+    auto quiet = nextReport(news);
+    std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(quiet[0])->isNeedFindNotify = false;
+    feed(quiet);
+    news.clear();
+    newsManager.reset();  // the report with the news is gone
+    feed(nextReport(quiet));
+
+    auto kept = std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(h.products.products->at(0));
+    ASSERT_EQ(kept->findWirelessDeviceList.size(), 1u);
+    EXPECT_EQ(kept->findWirelessDeviceList[0]->manager.lock(), kept);
+    ASSERT_EQ(kept->wirelessDeviceList.size(), 1u);
+    EXPECT_EQ(kept->wirelessDeviceList[0]->manager.lock(), kept);
+}
+
 TEST_F(DeviceListTest, FoundSubdevicesArePromptedOncePerNewSet) {
     auto manager = reportedManager("ttyUSB0");
     addFoundSubdevice(*manager, 1, 255);
-    h.controller->subdeviceScanInProgress = true;
+    h.products.isScanning = true;  // what the sub-device page's scan button does
     // The device thread keeps its news flag up for several reports.
     for (int i = 0; i < 4; ++i) {
         feed(nextReport({manager}));
         h.settle();
     }
     EXPECT_EQ(h.dialogTitles(), std::vector<std::string>{"findSubDevicesNumber"});
-    EXPECT_FALSE(h.controller->subdeviceScanInProgress);
+    EXPECT_FALSE(h.products.isScanning);
     ASSERT_EQ(h.dialogHost.shown.size(), 1u);
     const auto buttons = h.dialogHost.shown[0].second.buttons;
     ASSERT_EQ(buttons.size(), 2u);
