@@ -162,7 +162,8 @@ TEST(SettingsWidgets, ALanguageSwitchRelabelsEveryTabShownOrNot) {
         for (const std::string& key : polish->keys()) polishTexts.insert(std::string(*polish->find(key)));
         int checked = 0;
         for (const QString& text : texts) {
-            if (text.isEmpty()) continue;
+            // The product's own name is the same in every language.
+            if (text.isEmpty() || text == "LUXA") continue;
             for (const std::string& key : english->keys()) {
                 const auto en = english->find(key);
                 const auto pl = polish->find(key);
