@@ -51,19 +51,19 @@ TEST(PageLifecycle, CallsBeforeCreationAndRepeatedCallsAreHarmless) {
     EXPECT_EQ(log, Log{}) << "nothing runs before the creation step";
 
     page.create();
-    EXPECT_EQ(log, (Log{"show", "init"}));
+    EXPECT_EQ(log, (Log{"init", "show"})) << "a page shows what its init step set up";
     page.showPage();
     EXPECT_EQ(log.size(), 2u) << "a second show is not a second visit";
 
     page.closePage();
     page.closePage();
-    EXPECT_EQ(log, (Log{"show", "init", "close"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close"}));
     clock.advance(1s);
     EXPECT_EQ(log.back(), "close") << "closing cancelled the delayed step";
 
     page.showPage();
     clock.advance(500ms);
-    EXPECT_EQ(log, (Log{"show", "init", "close", "show", "delayed"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close", "show", "delayed"}));
 }
 
 TEST(PageLifecycle, DestroyedPageLeavesNoStepAndNoListenerBehind) {
@@ -75,7 +75,7 @@ TEST(PageLifecycle, DestroyedPageLeavesNoStepAndNoListenerBehind) {
         page.create();
         EXPECT_EQ(language.listenerCount(), 1u);
     }
-    EXPECT_EQ(log, (Log{"show", "init", "close"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close"}));
     EXPECT_EQ(language.listenerCount(), 0u);
     EXPECT_EQ(clock.pendingCount(), 0u);
     language.notifyChanged();  // would touch a dead page if it were still listening
