@@ -245,7 +245,9 @@ TEST(SettingsWidgets, ADamagedGamePreferencesFileNeverEndsTheProgramFromATap) {
             fromInput = fromInput || line.rfind("input", 0) == 0;
         }
         EXPECT_TRUE(named) << "the log names the damaged field: " << logged.front();
-        if (fromInput) EXPECT_NE(window.findChild<QWidget*>("Toast"), nullptr) << "the user is told";
+        if (fromInput) {
+            EXPECT_NE(window.findChild<QWidget*>("Toast"), nullptr) << "the user is told";
+        }
         stores.gamePreferencesStore().flush();
         stores.preferencesStore().flush();
     }
