@@ -18,14 +18,7 @@
 #include "shell/ProgramRuntime.h"
 #include "shell/RootView.h"
 #include "shell/StartSequence.h"
-#include "pages/placeholders/PlaceholderPages.h"
-#include "pages/home/HomePage.h"
-#include "pages/product/RegisterProductPages.h"
-#include "pages/modes/RegisterModePages.h"
-#include "pages/settings/RegisterSettingsPages.h"
-#include "pages/special/RegisterSpecialPages.h"
-#include "pages/games/RegisterGamePages.h"
-#include "pages/effects/RegisterEffectPages.h"
+#include "pages/ProgramPages.h"
 
 extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost* host) {
     using namespace luxa;
@@ -40,14 +33,7 @@ extern "C" __attribute__((visibility("default"))) int luxaAppMain(luxa::AppHost*
         program.window().takeOverCloseRequests();
         program.watchExitSignals();
 
-        pages::registerPlaceholderPages();
-        pages::registerHomePages();
-        pages::registerProductPages();
-        pages::registerModePages();
-        pages::registerSettingsPages();
-        pages::registerSpecialPages();
-        pages::registerGamePages();
-        pages::registerEffectPages();
+        pages::registerProgramPages();
 
         // Never destroyed, like the runtime: the window's dialogs refer to it.
         static shell::ProgramChecks* checks = nullptr;

@@ -1,11 +1,16 @@
 // The exit sequence behind the window's close button: the window hidden at once,
 // lights off (only with the preference and once the start has armed the exit
-// entry), every worker killed 300 ms later, the worker threads joined and the
-// window destroyed 300 ms after that.
+// entry), every worker killed 300 ms later (the key hook removed with its
+// worker), the worker threads joined and the window destroyed 300 ms after that.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "FakeOutsideLibraries.h"
 #include "ShellFakes.h"
+#include "device/WorkerNames.h"
 
 namespace luxa::shell::test {
 namespace {
@@ -90,6 +95,44 @@ TEST(ExitSequence, APreferenceThatIsNotABooleanReadsAsOffAndTheExitCompletes) {
         h.clock.advance(600ms);
         EXPECT_EQ(h.windowControl.destroyedAt, std::vector<long>{t0 + 600});
     });
+}
+
+// The key hook is a process-wide resource of the key worker: whether game mode
+// still reads it or was left (the worker paused), the exit removes it before the
+// workers are joined.
+TEST(ExitSequence, TheKeyHookIsRemovedBeforeTheWorkersAreJoined) {
+    for (const bool leftGameMode : {false, true}) {
+        onFreshThread([leftGameMode] {
+            SCOPED_TRACE(leftGameMode ? "game mode left before the exit" : "in game mode");
+            auto calls = std::make_shared<engine::test::CallLog>();
+            auto script = std::make_shared<engine::test::InputScript>();
+            ShellHarness h;
+            h.runtime.running = {device::kKeyWorkerName};
+            h.workerFactories.keyBoardMouseTaskThread = [calls, script] {
+                return std::make_unique<engine::KeyBoardMouseTaskThread>(
+                    [calls, script] { return std::make_unique<engine::test::FakeInputLibrary>(calls, script); });
+            };
+            h.start();
+            h.clock.advance(2000ms);
+            h.engine.workers().resumeWorker(device::kKeyWorkerName);
+            h.clock.advance(1000ms);
+            ASSERT_FALSE(calls->calls.empty());
+            EXPECT_EQ(calls->calls.front(), "init") << "game mode installs the hook";
+            if (leftGameMode) {
+                h.engine.workers().pauseWorker(device::kKeyWorkerName);
+                h.clock.advance(1000ms);
+            }
+            EXPECT_EQ(std::count(calls->calls.begin(), calls->calls.end(), "stop"), 0);
+
+            h.windowControl.userClicksClose();
+            h.clock.advance(600ms);
+            EXPECT_EQ(calls->calls.back(), "stop");
+            EXPECT_EQ(std::count(calls->calls.begin(), calls->calls.end(), "stop"), 1);
+            ASSERT_EQ(h.joinedAt.size(), 1u);
+            h.clock.advance(10s);
+            EXPECT_EQ(calls->calls.back(), "stop") << "nothing reads a removed hook";
+        });
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The page base: showPage and closePage at any moment (before the creation step,
 // twice in a row), delayed steps owned by the page, language rebuilds, the back
-// button, and the top-page switch on the fake scheduler.
+// button, the top-page switch on the fake scheduler, and the parts a page keeps.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "FakeScheduler.h"
 #include "shell/frame/TopPageSwitcher.h"
 #include "shell/page/BasePageState.h"
+#include "shell/page/PagePartOwner.h"
 
 namespace luxa::shell {
 namespace {
@@ -50,19 +51,19 @@ TEST(PageLifecycle, CallsBeforeCreationAndRepeatedCallsAreHarmless) {
     EXPECT_EQ(log, Log{}) << "nothing runs before the creation step";
 
     page.create();
-    EXPECT_EQ(log, (Log{"show", "init"}));
+    EXPECT_EQ(log, (Log{"init", "show"})) << "a page shows what its init step set up";
     page.showPage();
     EXPECT_EQ(log.size(), 2u) << "a second show is not a second visit";
 
     page.closePage();
     page.closePage();
-    EXPECT_EQ(log, (Log{"show", "init", "close"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close"}));
     clock.advance(1s);
     EXPECT_EQ(log.back(), "close") << "closing cancelled the delayed step";
 
     page.showPage();
     clock.advance(500ms);
-    EXPECT_EQ(log, (Log{"show", "init", "close", "show", "delayed"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close", "show", "delayed"}));
 }
 
 TEST(PageLifecycle, DestroyedPageLeavesNoStepAndNoListenerBehind) {
@@ -74,7 +75,7 @@ TEST(PageLifecycle, DestroyedPageLeavesNoStepAndNoListenerBehind) {
         page.create();
         EXPECT_EQ(language.listenerCount(), 1u);
     }
-    EXPECT_EQ(log, (Log{"show", "init", "close"}));
+    EXPECT_EQ(log, (Log{"init", "show", "close"}));
     EXPECT_EQ(language.listenerCount(), 0u);
     EXPECT_EQ(clock.pendingCount(), 0u);
     language.notifyChanged();  // would touch a dead page if it were still listening
@@ -173,6 +174,28 @@ TEST(TopPageSwitch, ClosesAtOnceShowsLaterAndALaterSwitchReplacesAPendingOne) {
     switcher.switchTo("SettingHomePage");
     clock.advance(100ms);
     EXPECT_EQ(log, (Log{"show settings"}));
+}
+
+// A page's state refers to parts its builder made: they must still be there while
+// the page's own destructor runs, and go with the page.
+TEST(PagePartOwner, APartOutlivesThePagesOwnDestructorAndGoesWithIt) {
+    struct Page final : QObject {
+        std::weak_ptr<int> part;
+        bool* partAliveInDestructor = nullptr;
+        ~Page() override { *partAliveInDestructor = !part.expired(); }
+    };
+    bool partAliveInDestructor = false;
+    auto part = std::make_shared<int>(7);
+    auto* page = new Page;
+    page->part = part;
+    page->partAliveInDestructor = &partAliveInDestructor;
+    keepWithPage(page, std::move(part));
+    EXPECT_FALSE(page->part.expired()) << "the page owns it now";
+
+    const std::weak_ptr<int> watch = page->part;
+    delete page;
+    EXPECT_TRUE(partAliveInDestructor);
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ShellFakes.h"
 
+#include <algorithm>
 #include <thread>
 #include <variant>
 
@@ -21,16 +22,21 @@ private:
 
 class RecordingEndpoint final : public device::PortEndpoint {
 public:
-    RecordingEndpoint(FakeScheduler& clock, std::string worker, std::vector<std::string>& log)
-        : clock_(clock), worker_(std::move(worker)), log_(log) {}
+    // `copy`: the running worker that also gets the messages, or null.
+    RecordingEndpoint(FakeScheduler& clock, std::string worker, std::vector<std::string>& log,
+                      device::WorkerThread* copy)
+        : clock_(clock), worker_(std::move(worker)), log_(log), copy_(copy) {}
     void post(device::WorkerMessage message) override {
         log_.push_back(std::to_string(clock_.elapsed().count()) + " " + worker_ + " " + describe(message));
+        if (copy_ == nullptr) return;
+        clock_.after(Millis(0), [copy = copy_, message = std::move(message)] { copy->handleMessage(message); });
     }
 
 private:
     FakeScheduler& clock_;
     std::string worker_;
     std::vector<std::string>& log_;
+    device::WorkerThread* copy_;
 };
 
 }  // namespace
@@ -42,8 +48,14 @@ device::MessagePort RecordingRuntime::makeReceivePort(Deliver deliver) {
 void RecordingRuntime::startWorkerThread(std::unique_ptr<device::WorkerThread> worker, device::MessagePort mainPort) {
     const std::string name = worker->threadName();
     spawned.push_back(name + (worker->isPause() ? " paused" : " running"));
-    mainPort.send(device::WorkerMessage::raw(
-        device::MessagePort(std::make_shared<RecordingEndpoint>(clock_, name, received))));
+    const bool runs = std::find(running.begin(), running.end(), name) != running.end();
+    device::MessagePort ownPort(std::make_shared<RecordingEndpoint>(clock_, name, received, runs ? worker.get() : nullptr));
+    if (runs) {
+        // The copy's first message, its port, goes to the main thread like the one below.
+        worker->runWorker(device::WorkerEnvironment{&clock_, {}}, ownPort);
+    } else {
+        mainPort.send(device::WorkerMessage::raw(ownPort));
+    }
     copies_[name] = std::move(worker);
 }
 
@@ -81,7 +93,8 @@ ShellHarness::~ShellHarness() { stores.flush(); }
 
 void ShellHarness::start() {
     window.takeOverCloseRequests();
-    startApp(StartParts{engine, window, stores, [this] { rootViewAt.push_back(clock.elapsed().count()); }});
+    startApp(StartParts{engine, window, stores, [this] { rootViewAt.push_back(clock.elapsed().count()); }, {},
+                        workerFactories});
 }
 
 std::vector<std::string> ShellHarness::takeReceived() {

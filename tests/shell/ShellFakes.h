@@ -26,7 +26,8 @@ using luxa::test::FakeScheduler;
 
 // No threads: a spawned worker answers with its port at once (delivered on the
 // clock, like a queued message), and every message sent to a worker is recorded
-// with the time it was sent, as "<ms> <worker> <message>".
+// with the time it was sent, as "<ms> <worker> <message>". The copies of the
+// workers named in `running` also run, on the clock, and get those messages.
 class RecordingRuntime final : public device::WorkerRuntime {
 public:
     explicit RecordingRuntime(FakeScheduler& clock) : clock_(clock) {}
@@ -39,6 +40,7 @@ public:
 
     std::vector<std::string> spawned;  // "<name> paused|running", in spawn order
     std::vector<std::string> received;
+    std::vector<std::string> running;  // set before the spawn
 
 private:
     FakeScheduler& clock_;
@@ -101,6 +103,7 @@ struct ShellHarness {
     model::DeviceSelectionState selection;
     model::ProductManager products{selection};
     AppEngine engine{clock, runtime, products};
+    engine::EngineWorkerFactories workerFactories;  // what start() spawns
     std::vector<long> joinedAt;
     WindowController window;
     std::vector<long> rootViewAt;

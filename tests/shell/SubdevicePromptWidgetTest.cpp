@@ -19,7 +19,7 @@
 #include "model/ConfigStores.h"
 #include "model/KeyedThrottle.h"
 #include "model/ProductManager.h"
-#include "pages/placeholders/PlaceholderPages.h"
+#include "pages/ProgramPages.h"
 #include "shell/controls/ActionThrottle.h"
 #include "shell/devices/SerialPortListController.h"
 #include "shell/frame/ShellFrame.h"
@@ -59,7 +59,7 @@ QPushButton* shownButton(QWidget& frame, const QString& text) {
 
 TEST(SubdevicePromptWidget, AScanThatFoundSubdevicesPromptsOverTheWindowAndGoToSettingOpensTheHomePage) {
     luxa::test::offscreenApp();
-    pages::registerPlaceholderPages();
+    pages::registerProgramPages();
     luxa::test::TempDir dir;
     std::filesystem::create_directories(dir / "user");
     std::filesystem::create_directories(dir / "assets");

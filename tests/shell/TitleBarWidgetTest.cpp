@@ -22,7 +22,7 @@
 #include "model/KeyedThrottle.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
-#include "pages/placeholders/PlaceholderPages.h"
+#include "pages/ProgramPages.h"
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/ui/UiScale.h"
@@ -59,7 +59,7 @@ struct RecordingWindow final : WindowActions {
 struct FrameHarness {
     FrameHarness() {
         luxa::test::offscreenApp();
-        pages::registerPlaceholderPages();
+        pages::registerProgramPages();
     }
     static bool writeConfig(const std::filesystem::path& file) {
         std::ofstream(file) << R"({"isSysTray": false})";

@@ -5,6 +5,7 @@
 #include "pages/effects/EffectEditorPage.h"
 #include "pages/effects/EffectListPage.h"
 #include "pages/effects/ProgramEffectModeOps.h"
+#include "shell/page/PagePartOwner.h"
 
 namespace luxa::pages {
 
@@ -26,8 +27,7 @@ void registerEffectPages() {
             const int index = static_cast<int>(ops->entries().size());
             auto* page = new EffectEditorPage(*twin, context, ops.get(), effectEditorsThrottle(context.scheduler),
                                               entry, false, index, {}, parent);
-            // The operations go with the page (the connection's copy is freed last).
-            QObject::connect(page, &QObject::destroyed, [ops] {});
+            keepWithPage(page, std::move(ops));
             return page;
         });
     }

@@ -2,7 +2,7 @@
 
 namespace luxa::pages {
 
-// The music and scene lists and editors, in place of their stand-ins.
+// The music and scene lists and editors, under their page names.
 void registerEffectPages();
 
 }  // namespace luxa::pages

@@ -50,6 +50,8 @@ void GamePageState::initStep() {
 // was left never switches the devices back to game mode.
 void GamePageState::onShowPage() {
     deleting_ = false;
+    // The first visit's list animation is the init step's.
+    replayOnEntry_ = !initialising_;
     timers().afterReplacing("enter", kEnterDelay, [this] { enterGameMode(); });
 }
 
@@ -65,7 +67,7 @@ void GamePageState::rebuildRequest(const std::function<void()>& change) {
 }
 
 void GamePageState::enterGameMode() {
-    if (!initialising_ && hooks_.replayListAnimation) hooks_.replayListAnimation();
+    if (replayOnEntry_ && hooks_.replayListAnimation) hooks_.replayListAnimation();
     if (ops_ == nullptr) return;
     if (ops_->hasModeController()) ops_->enterGameMode();
     musicSync_.show(ops_->isGameSyncMusic());

@@ -92,6 +92,7 @@ private:
     MusicSyncSwitchState musicSync_;
     IllustrationBlink blink_;
     bool initialising_ = true;
+    bool replayOnEntry_ = false;
     double speed_ = 0.65;
     int hoveredSpeed_ = -1;
     int selectedGame_ = 0;

@@ -6,6 +6,7 @@
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GamePage.h"
 #include "pages/games/ProgramGameModeOps.h"
+#include "shell/page/PagePartOwner.h"
 
 namespace luxa::pages {
 
@@ -21,8 +22,7 @@ void registerGamePages() {
     factory.add("GameKeyDiyPage", [](PageContext& context, QWidget* parent) -> PageView* {
         auto ops = std::make_shared<ProgramGameModeOps>(context);
         auto* page = new GameKeyDiyPage(context, ops.get(), model::newGameModel(), false, 0, {}, parent);
-        // The operations go with the page (the connection's copy is freed last).
-        QObject::connect(page, &QObject::destroyed, [ops] {});
+        keepWithPage(page, std::move(ops));
         return page;
     });
 }

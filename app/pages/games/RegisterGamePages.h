@@ -2,7 +2,7 @@
 
 namespace luxa::pages {
 
-// The game page and the game key page, in place of their stand-ins.
+// The game page and the game key page, under their page names.
 void registerGamePages();
 
 }  // namespace luxa::pages

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
+#include "model/ProductModel.h"
+
 namespace luxa::pages {
 
 namespace {
 
-constexpr int kWirelessManagerType = 10;
-constexpr int kLightBarType = 9;
-
 std::shared_ptr<model::ProductWirelessManagerModel> asManager(const std::shared_ptr<model::ProductModel>& product) {
-    if (product == nullptr || product->type != kWirelessManagerType) return nullptr;
+    if (product == nullptr || product->type != model::kProductTypeWirelessManager) return nullptr;
     return std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product);
 }
 
@@ -40,7 +39,7 @@ int positionOfTab(int tabIndex) {
 }
 
 bool isSpecialProductType(int productType) {
-    return productType == kWirelessManagerType || productType == kLightBarType;
+    return productType == model::kProductTypeWirelessManager || productType == model::kProductTypeZavel;
 }
 
 std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> selectedWirelessManagers(

@@ -8,21 +8,12 @@
 #include <memory>
 
 #include "model/PreferencesService.h"
+#include "shell/frame/PageFactory.h"
 
-namespace luxa::model {
-class ConfigStores;
-class ProductManager;
-}  // namespace luxa::model
-namespace luxa::device {
-class ColorOutput;
-}  // namespace luxa::device
 namespace luxa::engine {
 class ColorModeController;
 class SyncMovieGameModeController;
 }  // namespace luxa::engine
-namespace luxa::shell {
-struct PageServices;
-}  // namespace luxa::shell
 
 namespace luxa::pages {
 

@@ -20,14 +20,7 @@ const std::array<MovieAspect, 3>& MoviePageState::aspects() {
 MoviePageState::MoviePageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services)
     : BasePageState("MoviePageState", language, scheduler), services_(services) {}
 
-void MoviePageState::initStep() {
-    notInitialised_ = false;
-    // The page was shown by its creation, before it could act on it.
-    if (isShown()) onShowPage();
-}
-
 void MoviePageState::onShowPage() {
-    if (notInitialised_) return;
     if (auto* controller = services_.syncMovieGame()) {
         controller->setModeKey(model::kModeMovie);
         controller->restartSources();

@@ -30,7 +30,6 @@ public:
     void selectMovieAspect(int index);
 
 protected:
-    void initStep() override;
     void onShowPage() override;
     void onClosePage() override;
 
@@ -39,7 +38,6 @@ private:
 
     ModePageServices services_;
     int aspectIndex_ = 0;
-    bool notInitialised_ = true;
 };
 
 }  // namespace luxa::pages

@@ -1,5 +1,5 @@
 #pragma once
-// Puts the colour, sync, movie and white pages in place of their stand-ins.
+// The colour, sync, movie and white pages, under their page names.
 
 namespace luxa::pages {
 

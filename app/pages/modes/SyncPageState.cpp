@@ -21,7 +21,6 @@ SyncPageState::SyncPageState(shell::LanguageState& language, Scheduler& schedule
       blink_(timers(), [this] { refreshIfMounted(); }) {}
 
 void SyncPageState::initStep() {
-    notInitialised_ = false;
     auto* prefs = services_.preferences();
     if (prefs != nullptr) {
         const int stored = prefs->getSyncLightRate();
@@ -31,13 +30,9 @@ void SyncPageState::initStep() {
         musicSync_.show(prefs->getIsSyncMusic());
         speed_ = prefs->getSyncSpeed();
     }
-    // The page was shown by its creation, before it could act on it.
-    if (isShown()) onShowPage();
-    refreshIfMounted();
 }
 
 void SyncPageState::onShowPage() {
-    if (notInitialised_) return;
     // The stored values go into the device's settings first, so the sources
     // below already see its music sync.
     loadSyncParams();

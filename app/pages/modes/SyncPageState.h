@@ -31,7 +31,6 @@ public:
     std::vector<IllustrationLayer> pictureLayers() const {
         return illustrationLayers(IllustrationSet::sync, illustration_, blink_.blinking());
     }
-    bool initialised() const { return !notInitialised_; }
 
     void onSyncSpeedSelected(int optionIndex);
     // A slider move: the engine follows; nothing is stored.
@@ -51,7 +50,6 @@ private:
     void setBrightness(double percent);
 
     ModePageServices services_;
-    bool notInitialised_ = true;
     double speed_ = model::kDefaultSpeedRate;
     double brightnessPercent_ = kMaxSyncBrightness;
     double brightnessFraction_ = 1.0;

@@ -49,7 +49,6 @@ model::RgbColor WhitePageState::ledColor() const {
 
 void WhitePageState::initStep() {
     if (auto* prefs = services_.preferences()) brightness_ = clampBrightness(prefs->getWhiteValueKey());
-    notInitialised_ = false;
 }
 
 void WhitePageState::onShowPage() {
@@ -63,7 +62,7 @@ void WhitePageState::onShowPage() {
     timers().afterReplacing("send", kSendDelay, [this] {
         setWhiteBrightness(brightness_, false);
         selectWhitePreset(presetIndex_, false);
-        if (!notInitialised_) sendWhite();
+        sendWhite();
     });
     refreshIfMounted();
 }

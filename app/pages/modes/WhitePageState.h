@@ -52,7 +52,6 @@ private:
     ModePageServices services_;
     int presetIndex_ = 0;
     double brightness_ = kMaxBrightness;
-    bool notInitialised_ = true;
     IllustrationChoice illustration_;
 };
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "engine/controllers/ModeControllerRegistry.h"
+#include "model/ModeAttribute.h"
 #include "pages/home/LightingHooks.h"
 #include "shell/controls/GridViews.h"
 #include "shell/controls/KeyCapButton.h"
@@ -21,6 +23,44 @@ namespace {
 
 constexpr Millis kModeTabShowDelay{200};
 constexpr Millis kSettingsTabShowDelay{100};
+
+// What showing (leaving) the mode page called `pageName` does to the lights:
+// its mode key on the linked group or the current product, and the sources
+// restarted. Nothing for other pages.
+void enterModeOfPage(const std::string& pageName) {
+    engine::ModeControllerRegistry* engine = lightingEngine();
+    if (engine == nullptr) return;
+    auto& screen = engine->syncMovieGame();
+    auto screenMode = [&screen](const char* modeKey) {
+        screen.setModeKey(modeKey);
+        screen.setCaptureLayout(modeKey, model::ScreenCaptureColorModeEmun::multiGrid);
+        screen.restartSources();
+    };
+    if (pageName == "SyncPage") {
+        screenMode(model::kModeSync);
+    } else if (pageName == "GamePage") {
+        screenMode(model::kModeGame);
+    } else if (pageName == "MoviePage") {
+        screen.setModeKey(model::kModeMovie);
+        screen.restartSources();
+    } else if (pageName == "WhitePage" || pageName == "ColorPage") {
+        engine->services().effects->stopCurrentEffects();
+        engine->colorMode().setModeKey(pageName == "WhitePage" ? model::kModeWhite : model::kModeColor);
+    } else if (pageName == "ScenePage") {
+        engine->sceneMode().setModeKey(model::kModeScene);
+        engine->sceneMode().resumeEffects();
+    } else if (pageName == "MusicPage") {
+        engine->musicMode().setModeKey(model::kModeMusic);
+        engine->musicMode().resumeEffects();
+        engine->musicMode().checkMusicModeActive();
+    } else if (pageName == "SpecialProductHomePage") {
+        engine->colorMode().setModeKey(model::kModeSpecialDeviceScene);
+    }
+}
+
+void leaveModeOfPage(const std::string& pageName) {
+    if (pageName == "SyncPage" || pageName == "MoviePage") stopScreenFeatures();
+}
 
 // The state of a stand-in: the base lifecycle, and for a mode page the mode it
 // stands for, so the lights already follow the mode tabs.
@@ -159,16 +199,6 @@ const std::vector<TabPage>& modeTabPages() {
         {"syncMode", "SyncPage"},   {"movieMode", "MoviePage"}, {"gameMode", "GamePage"},
         {"whiteMode", "WhitePage"}, {"colorMode", "ColorPage"}, {"sceneMode", "ScenePage"},
         {"musicMode", "MusicPage"}, {"special", "SpecialProductHomePage"},
-    };
-    return tabs;
-}
-
-const std::vector<TabPage>& settingsTabPages() {
-    static const std::vector<TabPage> tabs{
-        {"general", "GeneralPreferencesPage"},
-        {"gamePreference", "GamePreferencesPage"},
-        {"versionUpdate", "VersionUpdatePage"},
-        {"aboutTervo", "AboutPage"},
     };
     return tabs;
 }

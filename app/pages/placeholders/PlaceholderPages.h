@@ -1,24 +1,19 @@
 #pragma once
-// Stand-ins for the pages that are not built yet, under their own page names, so
-// that navigation, the page lifecycle and the title bar work end to end. Each is a
+// Stand-in pages under the program's page names, left for the screens tool
+// only, which still registers them before the real pages; the program and the
+// tests register the real pages alone (registerProgramPages). Each is a
 // lifecycle page with a state of its own; the home page and the settings home
-// page hold their tab pages in a keep-alive view and switch them with the same
-// close-then-show-later rule as the real ones. A real page registers its builder
-// under the same name and replaces its stand-in.
+// page hold their tab pages in a keep-alive view.
 
 #include <string>
 #include <vector>
 
+#include "pages/settings/SettingsTabs.h"
+
 namespace luxa::pages {
 
-struct TabPage {
-    std::string textKey;   // the tab's label key
-    std::string pageName;  // the page's name
-};
-
-// The home page's mode tabs and the settings home page's tabs, in order.
+// The home page's mode tabs, in order.
 const std::vector<TabPage>& modeTabPages();
-const std::vector<TabPage>& settingsTabPages();
 // Pages reached through the nested hosts' routes.
 const std::vector<std::string>& routePageNames();
 

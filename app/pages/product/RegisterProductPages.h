@@ -2,8 +2,7 @@
 
 namespace luxa::pages {
 
-// Registers the product selection page under "SelectProductPage", replacing its
-// stand-in.
+// Registers the product selection page under "SelectProductPage".
 void registerProductPages();
 
 }  // namespace luxa::pages

@@ -15,6 +15,7 @@
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/frame/PageFactory.h"
+#include "shell/page/PagePartOwner.h"
 #include "shell/titlebar/TrayService.h"
 
 namespace luxa::pages {
@@ -92,8 +93,7 @@ void registerSettingsPages() {
             .replayListAnimation = {},
         };
         auto* page = new GamePreferencesPage(context, std::move(parts), parent);
-        // The saver lives with the page.
-        QObject::connect(page, &QObject::destroyed, [icons] {});
+        keepWithPage(page, std::move(icons));
         QPointer<QWidget> guarded(page);
         page->gameState().setChooseExecutable([guarded]() -> std::optional<ChosenFile> {
             return guarded ? chooseExecutable(guarded) : std::nullopt;

@@ -1,6 +1,6 @@
 #include "pages/settings/SettingHomeState.h"
 
-#include "pages/placeholders/PlaceholderPages.h"
+#include "pages/settings/SettingsTabs.h"
 
 namespace luxa::pages {
 

@@ -8,6 +8,7 @@
 #include "pages/special/SpecialProductHomePage.h"
 #include "pages/subdevice/SubDeviceAreaPage.h"
 #include "shell/frame/PageFactory.h"
+#include "shell/page/PagePartOwner.h"
 
 namespace luxa::pages {
 
@@ -30,12 +31,10 @@ model::ConfigStores* storesOf(shell::PageContext& context) {
     return context.services.stores != nullptr ? context.services.stores : &model::ConfigStores::forThisThread();
 }
 
-// The page's state refers to its parts; they go with the page's QObject children,
-// after the state.
+// The page's state refers to its parts.
 template <class Page>
 Page* keepingParts(Page* page, std::shared_ptr<SpecialPageParts> parts) {
-    auto* keeper = new QObject(page);
-    QObject::connect(keeper, &QObject::destroyed, [parts] {});
+    shell::keepWithPage(page, std::move(parts));
     return page;
 }
 

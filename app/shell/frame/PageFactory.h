@@ -1,7 +1,7 @@
 #pragma once
 // Page name -> how to build that page. The shell builds pages by name; the page
 // layer registers its builders at start (a later registration of a name replaces
-// the earlier one, so a real page replaces its placeholder). Main thread only.
+// the earlier one). Main thread only.
 
 #include <QWidget>
 

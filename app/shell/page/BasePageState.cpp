@@ -31,8 +31,8 @@ void BasePageState::create() {
     if (mounted_) return;
     mounted_ = true;
     language_.addListener(listenerKey(), [this] { rebuild(); });
-    showPage();
     initStep();
+    showPage();
 }
 
 void BasePageState::dispose() {

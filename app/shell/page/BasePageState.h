@@ -4,7 +4,7 @@
 // language state. Pure C++; the page's widget draws it.
 //
 // Lifecycle:
-//   create()    mounted; listens to the language; showPage(); the init step
+//   create()    mounted; listens to the language; the init step; showPage()
 //   showPage()  once per visit: nothing before create() or while shown
 //   closePage() once per visit: nothing while not shown; the pending delayed
 //               steps are cancelled before the page's own close runs

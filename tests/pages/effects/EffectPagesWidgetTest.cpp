@@ -21,7 +21,6 @@
 #include "model/store/JsonFileStore.h"
 #include "pages/effects/RegisterEffectPages.h"
 #include "pages/home/NestedPageHost.h"
-#include "pages/placeholders/PlaceholderPages.h"
 #include "pages/effects/EffectEditorPage.h"
 #include "pages/effects/EffectListPage.h"
 #include "shell/dialogs/DialogService.h"
@@ -135,7 +134,6 @@ TEST(EffectPagesWidget, TheNestedHostsRouteToTheListsAndEditors) {
     luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
-    registerPlaceholderPages();
     registerEffectPages();
     luxa::test::TempDir dir;
     model::ConfigStores stores(model::ConfigFolders{dir / "user", dir / "assets"});

@@ -52,6 +52,19 @@ TEST_F(GamePageFixture, FirstVisitFillsTheDeviceFromThePreferencesAndTurnsMusicS
     EXPECT_TRUE(page->musicSync());
 }
 
+TEST_F(GamePageFixture, TheListAnimationPlaysOncePerVisit) {
+    int replays = 0;
+    page = std::make_unique<GamePageState>(language, clock, &ops);
+    page->setViewHooks({{}, {}, {}, {}, [&replays] { ++replays; }, {}});
+    page->create();
+    clock.advance(10ms);
+    EXPECT_EQ(replays, 1) << "the first visit";
+    page->closePage();
+    page->showPage();
+    clock.advance(10ms);
+    EXPECT_EQ(replays, 2) << "a later visit";
+}
+
 TEST_F(GamePageFixture, LaterVisitsReadTheDeviceSettings) {
     ops.settings.reloadFromConfig = false;
     ops.settings.smoothing = 0.1;

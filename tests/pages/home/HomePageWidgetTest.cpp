@@ -15,7 +15,7 @@
 #include "model/ProductManager.h"
 #include "model/store/FileWriter.h"
 #include "pages/home/HomePage.h"
-#include "pages/placeholders/PlaceholderPages.h"
+#include "pages/ProgramPages.h"
 
 namespace luxa::pages {
 namespace {
@@ -26,8 +26,7 @@ using luxa::test::FakeScheduler;
 struct HomeHarness {
     HomeHarness() {
         luxa::test::offscreenApp();
-        registerPlaceholderPages();
-        registerHomePages();
+        registerProgramPages();
         std::ofstream(dir / "config.json") << R"({"modeIndex": 0})";
         store = std::make_unique<model::PreferencesStore>(dir / "config.json");
         preferences = std::make_unique<model::PreferencesService>(*store);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModesFixture.h"
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
@@ -291,6 +293,30 @@ TEST_F(ScreenModePagesTest, WhiteFirstShowSendsCoolAtFullBrightnessAfter500ms) {
     ASSERT_EQ(deviceThread.requests.size(), 1u);
     EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, RgbColor{230, 200, 255}));
     EXPECT_EQ(page->brightness(), 1.0);
+}
+
+// A page is set up before it shows, so not even its first drawing shows a default.
+TEST_F(ScreenModePagesTest, ThePagesFirstDrawingShowsTheStoredBrightness) {
+    prefs().saveWhiteValueKey(0.4);
+    prefs().saveSyncLightRate(30);
+    addBar("A", 2, 3, 6, 3, 2);
+
+    // What each drawing of a page, from its creation on, shows.
+    auto drawingsOf = [](shell::BasePageState& page, const std::function<double()>& shown) {
+        std::vector<double> drawn;
+        page.setRebuild([&] { drawn.push_back(shown()); });
+        page.create();
+        page.setRebuild({});
+        return drawn;
+    };
+    WhitePageState white(language, clock, services(true));
+    SyncPageState sync(language, clock, services(true));
+    const std::vector<double> whiteDrawn = drawingsOf(white, [&] { return white.brightness(); });
+    const std::vector<double> syncDrawn = drawingsOf(sync, [&] { return sync.brightnessPercent(); });
+    EXPECT_FALSE(whiteDrawn.empty());
+    EXPECT_FALSE(syncDrawn.empty());
+    for (double drawn : whiteDrawn) EXPECT_EQ(drawn, 0.4);
+    for (double drawn : syncDrawn) EXPECT_EQ(drawn, 30.0);
 }
 
 TEST_F(ScreenModePagesTest, WhiteTakesTheLedCountAtEachSendAndRepairsStoredValues) {

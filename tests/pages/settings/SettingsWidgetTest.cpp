@@ -21,7 +21,6 @@
 #include "model/ConfigStores.h"
 #include "model/ErrorLog.h"
 #include "model/i18n/TranslationTable.h"
-#include "pages/placeholders/PlaceholderPages.h"
 #include "pages/settings/RegisterSettingsPages.h"
 #include "pages/settings/widgets/GamePreferencesPage.h"
 #include "pages/settings/widgets/GeneralPreferencesPage.h"
@@ -48,7 +47,6 @@ TEST(SettingsWidgets, TabsSwitchesAndAGameRowWorkByClicks) {
         << R"({"game":[{"id":1,"name":"MOBA","gameKeyModelList":[]},{"id":2,"name":"FPS","gameKeyModelList":[]}]})";
     model::ConfigStores stores(model::ConfigFolders{dir / "user", dir / "assets"});
 
-    registerPlaceholderPages();
     registerSettingsPages();
     FakeScheduler clock;
     shell::LanguageState language{1};
@@ -126,7 +124,6 @@ TEST(SettingsWidgets, ALanguageSwitchRelabelsEveryTabShownOrNot) {
         << R"({"gamePreferences":[{"exeName":"StarRacer","exeImgPath":"","isAutoGame":true,"speedRate":0.65,)"
            R"("gameModeId":1,"isMusicSync":false}]})";
     model::ConfigStores stores(model::ConfigFolders{dir / "user", dir / "assets"});
-    registerPlaceholderPages();
     registerSettingsPages();
     FakeScheduler clock;
     shell::LanguageState language{1};  // English
@@ -211,7 +208,6 @@ TEST(SettingsWidgets, ADamagedGamePreferencesFileNeverEndsTheProgramFromATap) {
         model::setErrorHook([&](const model::ErrorReport& report) { logged.push_back(report.error); });
 
         model::ConfigStores stores(model::ConfigFolders{dir / "user", dir / "assets"});
-        registerPlaceholderPages();
         registerSettingsPages();
         FakeScheduler clock;
         shell::LanguageState language{1};

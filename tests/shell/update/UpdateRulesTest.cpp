@@ -181,20 +181,32 @@ TEST(InstallerSignature, OnlyTheKeysOwnSignatureOverTheExactBytesHolds) {
     for (const char* bad : {"", "not base64!", "AAAA", "B7OgeW2Xj4UH5XPQ9zRfZ34gcpU0bVWlW8nb0/JJDI!="}) {
         EXPECT_FALSE(SignatureVerifier::fromBase64(bad)) << bad;
     }
-    EXPECT_TRUE(SignatureVerifier::fromBase64(UpdateSettings{}.signingKey));
 }
 
-TEST(InstallerSignature, TheBuiltInKeyAcceptsWhatTheReleaseKeySigned) {
+// The fixture was signed outside the program, the way a release is
+// (openssl pkeyutl), with the private half of the build's default key.
+TEST(InstallerSignature, TheDefaultKeyAcceptsWhatTheReleaseToolSigned) {
     const std::filesystem::path fixture = std::filesystem::path(LUXA_UPDATE_FIXTURES) / "signed-by-release-key.txt";
     const auto data = readWholeFile(fixture, 4096);
     const auto signature = readWholeFile(signaturePathFor(fixture), 4096);
     ASSERT_TRUE(data && signature);
-    const auto builtIn = SignatureVerifier::fromBase64(UpdateSettings{}.signingKey);
-    ASSERT_TRUE(builtIn);
-    EXPECT_TRUE(builtIn->verify(*data, *signature));
+    const auto releaseKey = SignatureVerifier::fromBase64(LUXA_DEFAULT_INSTALLER_SIGNING_KEY);
+    ASSERT_TRUE(releaseKey);
+    EXPECT_TRUE(releaseKey->verify(*data, *signature));
     std::vector<std::uint8_t> changed = *data;
     changed.back() ^= 1;
-    EXPECT_FALSE(builtIn->verify(changed, *signature));
+    EXPECT_FALSE(releaseKey->verify(changed, *signature));
+}
+
+// What the build was configured with is what the program uses, and it is
+// usable: the key is an Ed25519 public key, the host takes installer addresses.
+TEST(UpdateSettings, TheBuildsHostAndKeyReachTheProgram) {
+    const UpdateSettings settings;
+    EXPECT_EQ(settings.origin, LUXA_CONFIGURED_UPDATE_ORIGIN);
+    EXPECT_EQ(settings.signingKey, LUXA_CONFIGURED_INSTALLER_SIGNING_KEY);
+    EXPECT_TRUE(SignatureVerifier::fromBase64(settings.signingKey)) << settings.signingKey;
+    EXPECT_EQ(installerUrl(settings.origin, "/LUXAInstall.exe"), updateBase(settings.origin) + "/LUXAInstall.exe");
+    EXPECT_EQ(versionFileUrl(settings.origin), updateBase(settings.origin) + "/luxa_checkversion_windows.txt");
 }
 
 }  // namespace

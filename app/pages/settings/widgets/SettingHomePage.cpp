@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "pages/placeholders/PlaceholderPages.h"
+#include "pages/settings/SettingsTabs.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
