@@ -9,13 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EngineHostWindow.h"
 #include "EngineProject.h"
+#include "diagnostics/LogText.h"
 #include "instance/SingleInstance.h"
+#include "instance/UserFolderLock.h"
 #include "paths/Paths.h"
 
 namespace {
@@ -34,7 +38,7 @@ std::vector<std::string> commandLineArgumentsUtf8(int argc, char** argv) {
 // Why this copy does not start goes to the error stream, and, unless the
 // environment asks for the stream only (scripts and tests), to a message box.
 void tellWhyNotStarting(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "%s\n", luxa::diagnostics::escapeControlCharacters(message).c_str());
     const char* notice = std::getenv("LUXA_SECOND_INSTANCE_NOTICE");
     if (notice != nullptr && std::string(notice) == "stderr") return;
     QMessageBox box(QMessageBox::NoIcon, kTitle, QString::fromStdString(message), QMessageBox::Ok);
@@ -64,6 +68,28 @@ int main(int argc, char** argv) {
         // would fight over the same lights and files.
         tellWhyNotStarting(std::string("LUXA cannot start: ") + instance.lockError());
         return 1;
+    }
+
+    // The instance lock lives in the runtime folder; copies started with
+    // different ones would still share the user folder, so it is locked too.
+    // Taking it creates the user folder, so one that cannot be made is told here.
+    std::filesystem::path userFolder;
+    try {
+        userFolder = luxa::paths::userDir();
+    } catch (const std::exception& e) {
+        tellWhyNotStarting(std::string("LUXA cannot start: the working folder is unusable: ") + e.what());
+        return 1;
+    }
+    luxa::instance::UserFolderLock folderLock(userFolder);
+    switch (folderLock.acquire()) {
+        case luxa::instance::LockOutcome::Acquired:
+            break;
+        case luxa::instance::LockOutcome::HeldByAnotherCopy:
+            tellWhyNotStarting(kAlreadyRunning);
+            return 1;
+        case luxa::instance::LockOutcome::Failed:
+            tellWhyNotStarting(std::string("LUXA cannot start: ") + folderLock.error());
+            return 1;
     }
 
     const auto project = luxa::host::EngineProject::fromDataDir(luxa::paths::dataDir(), commandLineArgumentsUtf8(argc, argv));

@@ -1,5 +1,6 @@
 #pragma once
-// Plain diagnostics without levels, written to stderr and nowhere else.
+// Plain diagnostics without levels, written to stderr and nowhere else, one
+// line each (control characters escaped, see diagnostics/LogText.h).
 
 #include <string_view>
 

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "diagnostics/LocalTime.h"
+#include "files/LocalFiles.h"
+#include "diagnostics/LogText.h"
 
 namespace luxa::model {
 namespace {
@@ -51,7 +53,11 @@ ErrorHook setErrorHook(ErrorHook hook) {
 }
 
 void presentError(const ErrorReport& report) noexcept {
-    std::fprintf(stderr, "error: %s\n", report.error.c_str());
+    try {
+        std::fprintf(stderr, "error: %s\n", diagnostics::escapeControlCharacters(report.error).c_str());
+    } catch (...) {
+        std::fprintf(stderr, "error: an error could not be presented\n");
+    }
 }
 
 void reportError(const ErrorReport& report) noexcept {
@@ -67,7 +73,7 @@ void reportError(const ErrorReport& report) noexcept {
             presentError(report);
         }
     } catch (...) {
-        std::fprintf(stderr, "error hook failed while reporting: %s\n", report.error.c_str());
+        std::fprintf(stderr, "error hook failed while reporting an error\n");
     }
 }
 
@@ -119,7 +125,7 @@ void reportError(std::string_view error) noexcept {
     try {
         reportCounted(std::string(error), captureStack(1));
     } catch (...) {
-        std::fprintf(stderr, "error: %.*s\n", static_cast<int>(error.size()), error.data());
+        std::fprintf(stderr, "error: an error could not be reported\n");
     }
 }
 
@@ -222,7 +228,7 @@ std::string formatErrorLogEntry(const ErrorReport& report, const std::tm& t) {
                         twoDigits(t.tm_mday) + " " + twoDigits(t.tm_hour) + ":" + twoDigits(t.tm_min) +
                         ":" + twoDigits(t.tm_sec);
     entry += "  ---";
-    entry += report.error;
+    entry += diagnostics::escapeControlCharacters(report.error);
     entry += "----------\n";
     entry += filterErrorStack(report.stack);
     entry += " --- \n\n";
@@ -233,7 +239,7 @@ std::filesystem::path ErrorLog::errorLogPath() const {
     const auto path = userFolder_ / "error_log.txt";
     std::error_code ec;
     std::filesystem::create_directories(userFolder_, ec);
-    if (!std::filesystem::exists(path, ec)) std::ofstream(path, std::ios::app);
+    files::createFileIfMissing(path);
     return path;
 }
 
@@ -243,12 +249,13 @@ void ErrorLog::appendErrorLogEntry(const ErrorReport& report) const {
         const std::string entry = formatErrorLogEntry(report, diagnostics::localTimeNow());
 
         std::lock_guard lock(appendMutex());
-        std::ofstream out(errorLogPath(), std::ios::binary | std::ios::app);
-        out << entry;
-        out.flush();
-        if (!out) std::fprintf(stderr, "could not write the error log in %s\n", userFolder_.string().c_str());
+        // Never through a link: a linked log would grow a file outside the folder.
+        if (const auto error = files::appendToFile(errorLogPath(), entry)) {
+            std::fprintf(stderr, "could not write the error log in %s: %s\n",
+                         diagnostics::escapeControlCharacters(userFolder_.string()).c_str(), error.message().c_str());
+        }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "could not write the error log: %s\n", e.what());
+        std::fprintf(stderr, "could not write the error log: %s\n", diagnostics::escapeControlCharacters(e.what()).c_str());
     }
 }
 

@@ -112,10 +112,12 @@ class ErrorLog {
 public:
     explicit ErrorLog(std::filesystem::path userFolder) : userFolder_(std::move(userFolder)) {}
 
-    // userFolder/"error_log.txt"; creates the file (and its folder) when missing.
+    // userFolder/"error_log.txt"; creates the file (and its folder) when nothing
+    // is there.
     std::filesystem::path errorLogPath() const;
     // Nothing for a report without a stack; else appends its entry stamped with
-    // the current local time. A log that cannot be written is reported on stderr.
+    // the current local time, never through a link. A log that cannot be
+    // written is reported on stderr.
     void appendErrorLogEntry(const ErrorReport& report) const;
 
 private:

@@ -16,10 +16,6 @@ std::string typeName(const Json& value) {
     return value.type_name();
 }
 
-void reportWrongType(std::string_view key, const Json& value, std::string_view expected) {
-    reportError("config.json: \"" + std::string(key) + "\" holds " + typeName(value) + " " +
-                encodeJson(value) + " where " + std::string(expected) + " is expected");
-}
 
 }  // namespace
 
@@ -43,13 +39,36 @@ std::optional<Json> PreferencesService::getPreference(std::string_view key) cons
     return *it;
 }
 
+void PreferencesService::reportBadValue(std::string_view key, const Json& value, std::string_view expected) const {
+    std::string text = encodeJson(value);
+    const auto it = reported_.find(key);
+    if (it != reported_.end() && it->second == text) return;
+    reportError("config.json: \"" + std::string(key) + "\" holds " + typeName(value) + " " + text + " where " +
+                std::string(expected) + " is expected");
+    reported_[std::string(key)] = std::move(text);
+}
+
+double PreferencesService::getSpeed(std::string_view key) const {
+    const auto& map = store_.json();
+    const auto it = map.find(key);
+    if (it == map.end()) return kDefaultSpeedRate;
+    if (it->is_number()) {
+        const double value = it->get<double>();
+        for (const double rate : kSpeedRates) {
+            if (value == rate) return value;
+        }
+    }
+    reportBadValue(key, *it, "one of the offered speeds (0.95, 0.65, 0.1)");
+    return kDefaultSpeedRate;
+}
+
 int PreferencesService::getInt(std::string_view key, int fallback) const {
     const auto& map = store_.json();
     const auto it = map.find(key);
     if (it == map.end()) return fallback;
     int value = 0;
     if (jsonToInt(*it, value)) return value;
-    reportWrongType(key, *it, "an integer");
+    reportBadValue(key, *it, "an integer");
     return fallback;
 }
 
@@ -58,7 +77,7 @@ double PreferencesService::getReal(std::string_view key, double fallback) const 
     const auto it = map.find(key);
     if (it == map.end()) return fallback;
     if (it->is_number()) return it->get<double>();  // a whole number reads as that real
-    reportWrongType(key, *it, "a real number");
+    reportBadValue(key, *it, "a real number");
     return fallback;
 }
 
@@ -67,7 +86,7 @@ bool PreferencesService::getBool(std::string_view key, bool fallback) const {
     const auto it = map.find(key);
     if (it == map.end()) return fallback;
     if (it->is_boolean()) return it->get<bool>();
-    reportWrongType(key, *it, "a boolean");
+    reportBadValue(key, *it, "a boolean");
     return fallback;
 }
 
@@ -91,11 +110,11 @@ int PreferencesService::getStartModeIndex() const {
 }
 
 int PreferencesService::getSyncLightRate() const { return getInt("syncLightRate", 100); }
-double PreferencesService::getSyncSpeed() const { return getReal("syncSpeed", kDefaultSpeedRate); }
+double PreferencesService::getSyncSpeed() const { return getSpeed("syncSpeed"); }
 bool PreferencesService::getIsSyncMusic() const { return getBool("isSyncMusic", false); }
 int PreferencesService::getMovieScreenIndex() const { return getInt("movieScreenIndex", 0); }
 bool PreferencesService::getIsGameInitTip() const { return getBool("isGameInitTip", false); }
-double PreferencesService::getGameSyncSpeed() const { return getReal("gameSyncSpeed", kDefaultSpeedRate); }
+double PreferencesService::getGameSyncSpeed() const { return getSpeed("gameSyncSpeed"); }
 bool PreferencesService::getIsGameSyncMusic() const { return getBool("isGameSyncMusic", false); }
 int PreferencesService::getGameId() const { return getInt("gameId", 0); }
 int PreferencesService::getSceneIndex() const { return getInt("sceneIndex", 0); }
@@ -118,7 +137,7 @@ int PreferencesService::getLanguageKey() const {
     int value = 0;
     if (jsonToInt(*it, value)) return value;
     debugPrint("配置读写-getLanguageKey--报错-" + encodeJson(*it));
-    reportWrongType("languageKey", *it, "an integer");
+    reportBadValue("languageKey", *it, "an integer");
     return -1;
 }
 

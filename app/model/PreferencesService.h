@@ -6,9 +6,13 @@
 // file without waiting (the map in memory is the truth between saves). A value of
 // the wrong type never crashes: an integer under a real key reads as that real;
 // any other mismatch gives the default and is reported to the error log
-// (getLanguageKey gives -1 instead, "follow the system language").
+// (getLanguageKey gives -1 instead, "follow the system language"), as does a
+// speed that is none of kSpeedRates. A bad value is reported once, not at every
+// read.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +33,9 @@ public:
 // reads as, so the speed panel shows a choice and the engine gets a usable
 // smoothing factor (0-1).
 inline constexpr double kDefaultSpeedRate = 0.65;
+// The transition speeds the speed panels offer (slowest, normal, fast); a stored
+// speed that is none of them reads as kDefaultSpeedRate.
+inline constexpr std::array<double, 3> kSpeedRates{0.95, kDefaultSpeedRate, 0.1};
 
 class PreferencesService {
 public:
@@ -96,10 +103,14 @@ public:
 private:
     int getInt(std::string_view key, int fallback) const;
     double getReal(std::string_view key, double fallback) const;
+    double getSpeed(std::string_view key) const;
+    void reportBadValue(std::string_view key, const Json& value, std::string_view expected) const;
     bool getBool(std::string_view key, bool fallback) const;
     void put(std::string_view key, Json value);
 
     PreferencesStore& store_;
+    // The bad values reported so far, by key.
+    mutable std::map<std::string, std::string, std::less<>> reported_;
 };
 
 }  // namespace luxa::model

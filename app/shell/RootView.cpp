@@ -10,6 +10,7 @@
 #include "model/ProductManager.h"
 #include "shell/ProgramChecks.h"
 #include "shell/devices/SerialPortListController.h"
+#include "shell/dialogs/FileNoticeToast.h"
 #include "shell/frame/DeviceListSource.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/frame/ShellRoot.h"
@@ -93,6 +94,7 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
                                            });
     };
     root = new ShellRoot(rootParts, view);
+    showFileNoticesOver(view, root->language());
     if (checks != nullptr) checks->attachDialogs(&root->frame().dialogs(), &root->language());
     // The scan prompts open over the main page, and their "goToSetting" opens its home page.
     static MainPagePromptHost promptHost(root->frame());

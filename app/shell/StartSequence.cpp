@@ -9,6 +9,8 @@ namespace luxa::shell {
 void startApp(const StartParts& parts) {
     // Every later step may assume the folder exists; failing here ends the start.
     std::filesystem::create_directories(parts.stores.folders().userFolder);
+    // Nothing of this run writes yet; the user folder lock keeps other copies out.
+    model::removeLeftoverTempFiles(parts.stores.folders().userFolder);
     openDefaultStores(parts.stores);
     openUserStores(parts.stores);
     if (parts.fetchVersionInfo) parts.fetchVersionInfo();

@@ -1,7 +1,8 @@
 #pragma once
 // The start sequence of the main thread.
 //
-//   t        user folder ensured; the default stores, then the user stores opened
+//   t        user folder ensured and the temporary files of killed writes
+//            removed from it; the default stores, then the user stores opened
 //            and loaded (they are small; nothing may read a default or save over a
 //            file that has not been read yet); the version check started;
 //            the five workers spawned paused (device thread, process watch,

@@ -37,7 +37,9 @@ BOOTENTRY_EXPORT void newShortcuts(const char* folder, const char* name) {
         if (ec || executable.empty()) return;
         std::filesystem::create_directories(path->parent_path(), ec);
         if (ec) return;
-        bootentry::writeAtomically(*path, bootentry::desktopEntryText(name, executable, folder));
+        const auto text = bootentry::desktopEntryText(name, executable, folder);
+        if (!text) return;
+        bootentry::writeAtomically(*path, *text);
     } catch (...) {
     }
 }

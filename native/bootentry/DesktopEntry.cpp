@@ -55,12 +55,23 @@ std::string escapedValue(std::string_view value) {
     return out;
 }
 
-std::string desktopEntryText(std::string_view name, const std::filesystem::path& executable,
-                             const std::filesystem::path& folder) {
+std::optional<std::string> execValue(std::string_view executable) {
+    if (executable.find('%') == std::string_view::npos) return quotedExecArgument(executable);
+    // Launchers look for the program named first in Exec= before they turn "%%"
+    // back into "%", so a program whose path holds "%" is started through env.
+    // env would take an argument holding "=" for a variable: such a path is refused.
+    if (executable.find('=') != std::string_view::npos) return std::nullopt;
+    return std::string(kEnvProgram) + " " + quotedExecArgument(executable);
+}
+
+std::optional<std::string> desktopEntryText(std::string_view name, const std::filesystem::path& executable,
+                                            const std::filesystem::path& folder) {
+    const auto exec = execValue(executable.string());
+    if (!exec) return std::nullopt;
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=" + escapedValue(name) + "\n";
-    text += "Exec=" + quotedExecArgument(executable.string()) + "\n";
+    text += "Exec=" + *exec + "\n";
     text += "Path=" + escapedValue(folder.string()) + "\n";
     text += "Terminal=false\n";
     text += "X-GNOME-Autostart-enabled=true\n";

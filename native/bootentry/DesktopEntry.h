@@ -29,9 +29,18 @@ std::string quotedExecArgument(std::string_view path);
 // leading blank written as "\s".
 std::string escapedValue(std::string_view value);
 
-// The whole file for `name`, starting `executable` in `folder`.
-std::string desktopEntryText(std::string_view name, const std::filesystem::path& executable,
-                             const std::filesystem::path& folder);
+// The program that starts an executable whose path holds "%".
+inline constexpr const char* kEnvProgram = "/usr/bin/env";
+
+// The value of Exec= that starts `executable`: its quoted path, or, when the
+// path holds "%", kEnvProgram followed by it. Nothing for a path that holds
+// both "%" and "=" (env would read it as a variable).
+std::optional<std::string> execValue(std::string_view executable);
+
+// The whole file for `name`, starting `executable` in `folder`; nothing when
+// the executable's path cannot be written as an Exec= value.
+std::optional<std::string> desktopEntryText(std::string_view name, const std::filesystem::path& executable,
+                                            const std::filesystem::path& folder);
 
 // Writes `text` to `path` through a temporary file in the same folder that is
 // renamed over it once complete, so the entry is never half written. False on

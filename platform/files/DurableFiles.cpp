@@ -144,7 +144,10 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
         throw;
     }
 #else
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A leftover temporary file goes first; one created afresh (O_EXCL, never
+    // through a link) cannot be a link planted to write somewhere else.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) failWrite(path, "remove " + temp.filename().string(), lastError());
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!fd.valid()) failWrite(path, "open " + temp.filename().string(), lastError());
     try {
         if (!writeAll(fd.get(), content.substr(0, half))) failWrite(path, "write", lastError());

@@ -7,6 +7,9 @@
 // the folder, not in the file: until the folder itself reaches the disk, a power
 // cut can bring back the old name (or no file at all), so the folder is synced
 // after the rename too. copyFileDurably does the same for a copy.
+//
+// The rename replaces whatever entry is at the path, a symbolic link included:
+// a write never goes through a link to its target.
 
 #include <filesystem>
 #include <string_view>

@@ -55,6 +55,35 @@ TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     EXPECT_EQ(first.waitForExit(10s), std::optional<int>(0)) << readFile(work / "first.err");
 }
 
+// The instance lock lives in the runtime folder; a copy started in another
+// session (another runtime folder) on the same user folder is refused by the
+// lock in the user folder, the way a second copy is.
+TEST(Host, ASecondCopyWithAnotherRuntimeFolderIsRefusedOnTheSameUserFolder) {
+    XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.error();
+    TempDir work;
+    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "first.err");
+    options.environment["LUXA_SECOND_INSTANCE_NOTICE"] = "stderr";
+    ChildProcess first(LUXA_EXECUTABLE, options);
+    X11Windows windows(display.name());
+    ASSERT_TRUE(windows.ok());
+    const auto window = windows.waitForMapped("LUXA", 20s);
+    ASSERT_TRUE(window.has_value()) << readFile(work / "first.err");
+
+    std::filesystem::create_directory(work / "runtime2");
+    std::filesystem::permissions(work / "runtime2", std::filesystem::perms::owner_all);
+    options.environment["XDG_RUNTIME_DIR"] = (work / "runtime2").string();
+    options.stderrFile = work / "second.err";
+    ChildProcess second(LUXA_EXECUTABLE, options);
+    EXPECT_EQ(second.waitForExit(20s), std::optional<int>(1));
+    EXPECT_NE(readFile(work / "second.err").find("You have already opened the software."), std::string::npos)
+        << readFile(work / "second.err");
+    EXPECT_TRUE(first.running());
+
+    windows.requestClose(*window);
+    EXPECT_EQ(first.waitForExit(10s), std::optional<int>(0)) << readFile(work / "first.err");
+}
+
 TEST(Host, MissingApplicationModuleEndsWithExitCodeOne) {
     XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
@@ -80,7 +109,7 @@ TEST(Host, ALockErrorOrAFailedStartEndsWithExitCodeOneAndSaysWhy) {
     };
     const Case cases[] = {
         {"lock file is a folder", "runtime/LUXA-" + std::to_string(::getuid()) + ".lock", true, "LUXA cannot start: could not open"},
-        {"user folder is a file", "user", false, "failed to start"},
+        {"user folder is a file", "user", false, "LUXA cannot start: could not create the user folder"},
     };
     for (const auto& c : cases) {
         TempDir work;

@@ -138,9 +138,7 @@ TEST_F(PreferencesTest, ASetterKeepsThePlaceOfAnExistingKeyAndAppendsANewOne) {
 }
 
 TEST_F(PreferencesTest, AWholeNumberUnderARealKeyReadsAsThatReal) {
-    auto& p = open("{\"syncSpeed\":50,\"gameSyncSpeed\":1,\"whiteValueKey\":80}");
-    EXPECT_DOUBLE_EQ(p.getSyncSpeed(), 50.0);
-    EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 1.0);
+    auto& p = open("{\"whiteValueKey\":80}");
     EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 80.0);
     EXPECT_EQ(errors.count(), 0u);
     p.saveSyncSpeed(50.0);
@@ -168,6 +166,25 @@ TEST_F(PreferencesTest, AnyOtherWrongTypeGivesTheDefaultAndIsLogged) {
     EXPECT_EQ(errors.count(), std::size(cases));
     for (const auto& report : errors.reports()) EXPECT_FALSE(report.stack.empty());
     EXPECT_EQ(p.getStartModeIndex(), 0) << "a list under modeIndex";
+}
+
+// A speed the panels do not offer would turn the sync mode dark (a factor
+// above 1 or below 0) or leave the panel without a choice.
+TEST_F(PreferencesTest, AStoredSpeedThatIsNotOfferedReadsAsTheDefaultAndIsReportedOnce) {
+    const std::pair<const char*, double> cases[] = {
+        {"5.0", 0.65}, {"1e308", 0.65}, {"-1.0", 0.65}, {"0.5", 0.65}, {"1", 0.65},
+        {"\"fast\"", 0.65}, {"0.95", 0.95}, {"0.1", 0.1}, {"0.65", 0.65},
+    };
+    for (const auto& [stored, expected] : cases) {
+        auto& p = open(std::string("{\"syncSpeed\":") + stored + ",\"gameSyncSpeed\":" + stored + "}");
+        const auto before = errors.count();
+        for (int read = 0; read < 3; ++read) {
+            EXPECT_DOUBLE_EQ(p.getSyncSpeed(), expected) << stored;
+            EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), expected) << stored;
+        }
+        const bool offered = expected != 0.65 || std::string(stored) == "0.65";
+        EXPECT_EQ(errors.count() - before, offered ? 0u : 2u) << stored << ": once for each key";
+    }
 }
 
 TEST_F(PreferencesTest, AnUnreadableLanguageKeyGivesMinusOne) {

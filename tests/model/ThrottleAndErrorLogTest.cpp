@@ -6,6 +6,7 @@
 #include "FakeScheduler.h"
 #include "ModelTestUtil.h"
 #include "TempDir.h"
+#include "diagnostics/LogText.h"
 #include "model/ErrorLog.h"
 #include "model/KeyedThrottle.h"
 
@@ -58,6 +59,23 @@ TEST(ErrorLogTest, EntryFormat) {
     t.tm_mon = 11;
     t.tm_mday = 31;
     EXPECT_EQ(formatErrorLogEntry(ErrorReport{"e", "s"}, t).substr(0, 19), "2025-12-31 23:05:07");
+}
+
+// A name from a file or a device may hold terminal escapes and line breaks:
+// the log line and the error stream get them written out, never raw.
+TEST(ErrorLogTest, ControlCharactersInAnErrorAreWrittenOut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain Światło 灯", "plain Światło 灯"},
+        {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+        {"two\nlines\r\t", "two\\x0alines\\x0d\\x09"},
+        {"del\x7f", "del\\x7f"},
+        {"c1 \xc2\x9b" "31m", "c1 \\xc2\\x9b31m"},
+        {"cut \xc2", "cut \xc2"},
+    };
+    for (const auto& [raw, escaped] : cases) EXPECT_EQ(diagnostics::escapeControlCharacters(raw), escaped) << raw;
+    std::tm t{};
+    EXPECT_NE(formatErrorLogEntry(ErrorReport{"name \x1b]0;x\x07", "s"}, t).find("---name \\x1b]0;x\\x07---"),
+              std::string::npos);
 }
 
 TEST(ErrorLogTest, FilterDropsOnlyTheToolkitsOwnFrames) {

@@ -2,6 +2,7 @@
 
 #include "files/DurableFiles.h"
 #include "model/ErrorLog.h"
+#include "model/FileNotices.h"
 
 namespace luxa::model {
 
@@ -62,19 +63,24 @@ void FileWriter::run() {
             auto node = pending_.extract(pending_.begin());
             lock.unlock();
             bool written = false;
+            std::string why;
             try {
                 files::writeFileAtomically(node.key(), node.mapped());
                 written = true;
             } catch (...) {
+                why = describeException(std::current_exception());
                 reportError(std::current_exception(), "");
             }
             lock.lock();
+            bool firstFailure = false;
             if (written) {
                 failed_.erase(node.key());
             } else {
-                failed_.insert(node.key());
+                firstFailure = failed_.insert(node.key()).second;
             }
             lock.unlock();
+            // Once per run of failures of a file: the user hears of it, not of every switch.
+            if (firstFailure) noticeFileProblem({FileProblem::NotSaved, node.key().filename().string(), why});
         } else {
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();

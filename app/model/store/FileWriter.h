@@ -5,8 +5,9 @@
 // renamed over the file) on one background thread for the whole process: writes
 // of one file happen one after the other, and a write that is still waiting is
 // replaced by a newer one, so the file always ends with the newest content and
-// two writes never mix. A failed write goes to the error log (reportError); it is
-// never silent. Other disk work that must stay off a busy thread (appending a log
+// two writes never mix. A failed write goes to the error log (reportError), and
+// the first of a run of failed writes of a file (until one succeeds) to the
+// user's notices (FileNotices.h); it is never silent. Other disk work that must stay off a busy thread (appending a log
 // batch) is posted to the same thread as a job.
 
 #include <condition_variable>

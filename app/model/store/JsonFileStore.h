@@ -6,13 +6,24 @@
 // Safety of the files:
 //  - Writes go through the process-wide FileWriter: a temporary file renamed
 //    over the old one, one write at a time per file, the newest content wins.
-//  - A file that fails to load is copied aside to "<name>.bak" (the newest
+//    Nothing is read, created or written through a symbolic link.
+//  - A file that fails to decode is copied aside to "<name>.bak" (the newest
 //    failure kept) before any later save can replace it, and the failure goes to
-//    the error log. The store keeps its previous content (empty at first).
+//    the error log. The store keeps its previous content (empty at first). A
+//    link in place of the file is kept aside the same way (the link itself).
+//  - A file that is there but cannot be read (no permission, a folder, a
+//    device), or whose damage cannot be kept aside, is never written over: the
+//    store runs on its content in memory, its saves are refused, and the user
+//    hears of it once (FileNotices.h).
+//  - A file is looked at once per change: a reload of the same damaged file
+//    does nothing (no new copy, no new report).
+//  - Names (kNameKeys) longer than kMaxNameLength characters are cut on load,
+//    the whole text kept aside first, and reported once.
 //  - The text is decoded as it stands; only when that fails is the run of
 //    surplus closing braces at its end cut to one and the text decoded again.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +31,11 @@
 
 namespace luxa::model {
 
-// Creates an empty file at `path` (and its missing folders) when none exists.
+// Creates an empty file at `path` (and its missing folders) when nothing is
+// there; a link there is left alone.
 void ensureFile(const std::filesystem::path& path);
-// The file's content, or "" when there is no file. Throws when it cannot be read.
+// The file's content, or "" when there is nothing at the path. Throws when it
+// cannot be read, a link or a folder there included.
 std::string readTextIfExists(const std::filesystem::path& path);
 // Cuts the run of "}" at the very end of the text down to one "}".
 std::string repairJsonText(std::string_view text);
@@ -37,13 +50,26 @@ std::string encodeJson(const Json& map);
 void writeJsonFile(const std::filesystem::path& path, const Json& map);
 // The program never writes into its own folder: a shipped file it changes at
 // run time is used through a copy in the user folder, made here (whole, through
-// a temporary file) when the copy is missing. Nothing happens when the copy
-// exists or nothing is shipped; a copy that cannot be made is reported.
+// a temporary file) when the copy is missing or an empty file. Nothing happens
+// when the copy holds anything else (a link too) or nothing is shipped; a copy
+// that cannot be made is reported.
 void seedUserCopy(const std::filesystem::path& shipped, const std::filesystem::path& userCopy);
+// Removes the "<file>.json.tmp" files a killed write left in `folder`. Only
+// while no write of this process runs there (at start).
+void removeLeftoverTempFiles(const std::filesystem::path& folder);
 
 // Deeper nesting than this is refused, so outside files cannot exhaust the stack
 // of the recursive copy and encode.
 inline constexpr int kMaxJsonDepth = 128;
+
+// The longest name a store keeps, in characters: longer text cannot be typed
+// (the fields stop there) and a label would spend minutes laying it out.
+inline constexpr std::size_t kMaxNameLength = 255;
+// The keys of the names the stores hold, at any depth.
+inline constexpr const char* kNameKeys[] = {"name", "exeName", "nikeName"};
+// Cuts every name (kNameKeys) in `value` to kMaxNameLength characters (UTF-8
+// code points); the number of names cut.
+std::size_t cutLongNames(Json& value);
 
 class JsonFileStore {
 public:
@@ -64,10 +90,20 @@ public:
 
     // Reads the file again. On success `json` becomes its object; on any failure
     // `json` keeps its value, the file is copied aside and the error is reported.
-    // Returns `json`. A missing or empty file gives an empty object.
+    // Returns `json`. A missing or empty file gives an empty object. The same
+    // failed file (unchanged since) is not read again.
     const Json& load();
-    // `json` becomes `map`, then the whole file is rewritten (queued, not awaited).
+    // `json` becomes `map`, then the whole file is rewritten (queued, not awaited);
+    // nothing is written while savesRefused() (the load told why).
     void save(Json map);
+    // Waits for the writes queued so far; true when this file's last one
+    // reached the disk. Else false, and `json` is read again from the file, so
+    // it shows what is really stored; a store whose saves are refused keeps
+    // its content in memory.
+    bool confirmSaved();
+    // True while the file is there but cannot be read (or its damage could not
+    // be kept aside): it must not be written over.
+    bool savesRefused() const { return !refusal_.empty(); }
     // Waits until the writes queued so far have reached the disk.
     void flush() const;
     // flush(), then whether the last write of this file succeeded (true when
@@ -83,12 +119,28 @@ public:
     // shipped file that cannot be read is reported and leaves the store as it is.
     void startFromShippedIfUnusable(const std::filesystem::path& shipped);
 
+    // What identifies one state of a file: a load that failed is not tried
+    // again before it changes.
+    struct FileSignature {
+        std::filesystem::file_type type = std::filesystem::file_type::none;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        bool operator==(const FileSignature&) const = default;
+    };
+
 private:
-    void setAsideBrokenFile();
+    bool keepTextAside(const std::string& text);
+    void keepLinkAside();
+    void failLoad(const std::string& why);
+    void refuseSaves(const std::string& why);
 
     std::filesystem::path path_;
+    std::filesystem::path shipped_;
     Json json_ = Json::object();
     bool loadFailed_ = false;
+    std::optional<FileSignature> failedSignature_;
+    std::optional<FileSignature> cutSignature_;
+    std::string refusal_;
 };
 
 }  // namespace luxa::model

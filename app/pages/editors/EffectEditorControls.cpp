@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/store/JsonFileStore.h"
 #include "pages/editors/ColorChipRules.h"
 #include "pages/editors/TemplateNames.h"
 #include "shell/controls/MySlider.h"
@@ -218,6 +219,8 @@ QWidget* buildNameInput(const QString& title, QLineEdit*& field, QWidget* parent
     field = new QLineEdit(column);
     field->setObjectName("nameField");
     field->setPlaceholderText("Enter text");
+    // Longer names are cut where the stores read them; typing stops there too.
+    field->setMaxLength(static_cast<int>(model::kMaxNameLength));
     field->setFixedSize(scaleWidthPx(550), scaleHeightPx(50));
     field->setFont(theme::font(mediumTextSize()));
     field->setStyleSheet("QLineEdit { background: white; border: none; border-radius: 10px; padding: 0 12px;"

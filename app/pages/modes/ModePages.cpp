@@ -25,6 +25,9 @@ using namespace luxa::shell;
 
 namespace {
 
+// The widest a preset's name is shown, before the scale.
+constexpr double kPresetNameWidth = 160;
+
 QString textOf(BasePageState& state, const char* key) { return QString::fromStdString(state.language().translate(key)); }
 
 QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
@@ -32,6 +35,15 @@ QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
     label->setFont(theme::font(size));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
     return label;
+}
+
+// A preset's name under its swatch, cut with an ellipsis to the width of a few
+// swatches: a stored name may be far longer than anything a label should lay out.
+void setPresetName(QLabel* label, const std::string& name) {
+    const QString text = QString::fromStdString(name).left(static_cast<int>(model::kMaxNameLength));
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, scaleWidthPx(kPresetNameWidth)));
+    // Labels are reused for other presets: the whole name only where it was cut.
+    label->setToolTip(label->text() != text ? text : QString());
 }
 
 QPushButton* pillButton(double fontSize, const QString& name, std::function<void()> onTap, QWidget* parent) {
@@ -296,7 +308,7 @@ void ColorPage::rebuildView() {
         shown.circle->setFill(first != nullptr ? first->toColor() : model::defaultBlue().toColor());
         const bool selected = static_cast<int>(i) == s.selectedPresetIndex();
         shown.circle->setRing(selected ? theme::kWhite : theme::kTransparent, scaleWidthPx(5));
-        shown.name->setText(QString::fromStdString(preset.name));
+        setPresetName(shown.name, preset.name);
     }
     saveDelete_->setVisible(!presets.empty());
 }

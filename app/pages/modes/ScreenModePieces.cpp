@@ -5,15 +5,16 @@
 #include <set>
 #include <string>
 
+#include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 
 namespace luxa::pages {
 
 const std::array<SpeedOption, 3>& speedOptions() {
     static const std::array<SpeedOption, 3> options{{
-        {0.95, "assets/images/slowest_speed.png", "syncSpeed_0"},
-        {0.65, "assets/images/normal_speed.png", "syncSpeed_1"},
-        {0.1, "assets/images/fast_speed.png", "syncSpeed_2"},
+        {model::kSpeedRates[0], "assets/images/slowest_speed.png", "syncSpeed_0"},
+        {model::kSpeedRates[1], "assets/images/normal_speed.png", "syncSpeed_1"},
+        {model::kSpeedRates[2], "assets/images/fast_speed.png", "syncSpeed_2"},
     }};
     return options;
 }

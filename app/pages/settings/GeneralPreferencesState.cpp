@@ -89,6 +89,7 @@ void GeneralPreferencesState::toggle(GeneralSwitch row, bool value) {
                 timers().afterReplacing("lightOn", kLightOnFollowDelay, [this] {
                     flag(GeneralSwitch::lightOn) = true;
                     parts_.preferences.saveIsStartAppLightKey(true);
+                    showWhatIsStored();
                     refreshIfMounted();
                 });
             }
@@ -115,7 +116,14 @@ void GeneralPreferencesState::toggle(GeneralSwitch row, bool value) {
             p.saveIsGiveLightToVideoModeKey(value);
             break;
     }
+    showWhatIsStored();
     refreshIfMounted();
+}
+
+void GeneralPreferencesState::showWhatIsStored() {
+    // A save that did not reach the disk (a read-only or full folder) is told by
+    // the file notice; the switches then show the file, not the wish.
+    if (!parts_.preferences.store().confirmSaved()) loadBehaviourSwitches();
 }
 
 bool GeneralPreferencesState::setSystemStart(bool on) {

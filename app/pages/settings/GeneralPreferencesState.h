@@ -73,6 +73,7 @@ private:
     // stay as they were and the user is told.
     bool setSystemStart(bool on);
     void setSysTray(bool on);
+    void showWhatIsStored();
     void askCloseButtonChoice();
 
     GeneralPreferencesParts parts_;

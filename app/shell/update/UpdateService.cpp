@@ -95,6 +95,12 @@ void UpdateService::finishCheck(const HttpResult& result, const std::string& bod
         say("version check failed: " + parsed.error);
         return applyCheck(CheckOutcome::failed);
     }
+    // An installer address the download would refuse makes the whole answer
+    // unusable: nothing may be offered that cannot be fetched.
+    if (!installerUrl(settings_.origin, parsed.file->installUrl)) {
+        say("version check failed: refused installer address " + parsed.file->installUrl);
+        return applyCheck(CheckOutcome::failed);
+    }
     VersionInfo next = applyVersionFile(info_, *parsed.file, runningVersion_);
     const auto fileName = installerFileName(next.version);
     fs::path installer;

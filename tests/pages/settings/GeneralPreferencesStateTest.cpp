@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "FakeScheduler.h"
 #include "TempDir.h"
+#include "model/FileNotices.h"
 #include "model/PreferencesService.h"
 #include "model/store/Json.h"
 #include "pages/settings/GeneralPreferencesState.h"
@@ -97,6 +99,30 @@ TEST_F(GeneralPreferencesTest, EachSwitchStoresItsKeyAtOnce) {
     }
     EXPECT_EQ(startAtLogin.calls, (std::vector<std::string>{"on /opt/luxa LUXA", "off /opt/luxa LUXA"}));
     EXPECT_EQ(trayCalls, (std::vector<bool>{true, false}));
+}
+
+// A folder that takes no writes (read-only or full): the switch goes back to
+// what the file holds, and the user hears of it once, not at every switch.
+TEST_F(GeneralPreferencesTest, ASwitchWhoseSaveFailsShowsWhatIsStoredAndTheFailureIsToldOnce) {
+    int told = 0;
+    model::setFileNoticeListener([&told](const model::FileNotice& notice) {
+        if (notice.fileName == "config.json" && notice.problem == model::FileProblem::NotSaved) ++told;
+    });
+    auto& s = open(R"({"isCloseAppToOffLightKey":false,"isGiveLightToGameModeKey":false})");
+    // The temporary file every write goes through cannot be made.
+    std::filesystem::create_directories(dir / "config.json.tmp" / "in the way");
+    s.toggle(GeneralSwitch::lightOff, true);
+    EXPECT_FALSE(s.isOn(GeneralSwitch::lightOff));
+    s.toggle(GeneralSwitch::gameLight, true);
+    EXPECT_FALSE(s.isOn(GeneralSwitch::gameLight));
+    EXPECT_EQ(saved(), model::Json::parse(R"({"isCloseAppToOffLightKey":false,"isGiveLightToGameModeKey":false})"));
+    EXPECT_EQ(told, 1);
+
+    std::filesystem::remove_all(dir / "config.json.tmp");
+    s.toggle(GeneralSwitch::lightOff, true);
+    EXPECT_TRUE(s.isOn(GeneralSwitch::lightOff));
+    EXPECT_EQ(saved()["isCloseAppToOffLightKey"], true);
+    model::setFileNoticeListener({});
 }
 
 TEST_F(GeneralPreferencesTest, SwitchesReadTheirStoredValuesAndDefaults) {

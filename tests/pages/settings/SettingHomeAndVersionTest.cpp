@@ -204,17 +204,21 @@ TEST_F(VersionPageTest, TheButtonOffersTheUpdateOrSaysWhyNot) {
     EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeOwn", "dialog alreadyUpdate"}));
 }
 
-TEST_F(VersionPageTest, AnOfferWithoutInstallerAddressLeavesTheStatusAlone) {
+// A version file whose installer could not be fetched offers nothing: its
+// download button would do nothing.
+TEST_F(VersionPageTest, AnOfferWithoutAUsableInstallerAddressIsAFailedCheck) {
     page->create();
     clock.advance(0ms);
     answer(200, R"({"version":"1.3.0","installUrl":"","updateLevel":0})");
-    page->onCheckButton();
-    answer(200, R"({"version":"1.3.0","installUrl":"","updateLevel":0})");
-    ASSERT_FALSE(prompts.buttons.empty());
-    prompts.buttons.back().onTap();  // accept: nothing to download
-    clock.advance(10s);
-    EXPECT_EQ(page->statusKey(), "newVersionUpdate") << "never stuck at loading";
-    EXPECT_EQ(updates->status(), shell::AppUpdateStatusEnum::checkVersion);
+    for (const char* url : {"", "http://elsewhere.example/i.exe"}) {
+        SCOPED_TRACE(url);
+        prompts.calls.clear();
+        page->onCheckButton();
+        answer(200, std::string(R"({"version":"1.3.0","installUrl":")") + url + R"(","updateLevel":0})");
+        EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeAll", "dialog checkFailed"}));
+        EXPECT_EQ(page->statusKey(), "checkFailed");
+        EXPECT_EQ(updates->status(), shell::AppUpdateStatusEnum::checkVersion);
+    }
 }
 
 TEST_F(VersionPageTest, AClosedPageIsNotUpdated) {

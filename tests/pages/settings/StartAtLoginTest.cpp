@@ -119,6 +119,19 @@ TEST(DesktopEntryFormat, ExecQuotesAndEscapesAsTheFormatAsks) {
     EXPECT_EQ(bootentry::escapedValue(" lead\nline\ttab"), R"(\slead\nline\ttab)");
 }
 
+// Launchers look the program up before they undo "%%": a "%" in its path goes
+// through env, and env would take "a=b" for a variable.
+TEST(DesktopEntryFormat, APercentInThePathStartsThroughEnvAndAnEqualsBesideItIsRefused) {
+    EXPECT_EQ(bootentry::execValue("/opt/luxa/LUXA"), std::optional<std::string>(R"("/opt/luxa/LUXA")"));
+    EXPECT_EQ(bootentry::execValue("/opt/100%/LUXA"), std::optional<std::string>(R"(/usr/bin/env "/opt/100%%/LUXA")"));
+    EXPECT_EQ(bootentry::execValue("/opt/a=b/LUXA"), std::optional<std::string>(R"("/opt/a=b/LUXA")"));
+    EXPECT_EQ(bootentry::execValue("/opt/100%/a=b/LUXA"), std::nullopt);
+    const auto text = bootentry::desktopEntryText("LUXA", "/opt/100%/LUXA", "/home/u");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("\nExec=/usr/bin/env \"/opt/100%%/LUXA\"\n"), std::string::npos) << *text;
+    EXPECT_EQ(bootentry::desktopEntryText("LUXA", "/opt/%=/LUXA", "/home/u"), std::nullopt);
+}
+
 TEST(DesktopEntryFormat, TheFolderFollowsXdgConfigHomeThenHome) {
     EXPECT_EQ(bootentry::autostartFolder("/cfg", "/home/u"), fs::path("/cfg/autostart"));
     EXPECT_EQ(bootentry::autostartFolder("relative", "/home/u"), fs::path("/home/u/.config/autostart"));

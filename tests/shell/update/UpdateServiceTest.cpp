@@ -343,13 +343,16 @@ TEST_F(UpdateServiceTest, AnInstalledFileChangedAfterTheDownloadIsRefusedAndDele
     EXPECT_EQ(exits_, 0);
 }
 
-TEST_F(UpdateServiceTest, AnInstallerAddressOffTheUpdateHostIsNeverFetched) {
+// A version file naming an installer the download would refuse is a failed
+// check: nothing is offered whose button could not fetch it.
+TEST_F(UpdateServiceTest, AnInstallerAddressOffTheUpdateHostFailsTheCheckAndIsNeverFetched) {
     auto service = makeService();
     for (const char* url :
          {"https://localhost:1/LUXAInstall.exe", "http://127.0.0.1/LUXAInstall.exe", "//evil.example/x.exe"}) {
         SCOPED_TRACE(url);
         server_->route(kCheckPath, {200, versionFile("1.3.0", 0, url)});
-        ASSERT_EQ(check(*service), CheckOutcome::newerVersion);
+        EXPECT_EQ(check(*service), CheckOutcome::failed);
+        EXPECT_FALSE(service->versionInfo().needUpdate);
         service->downloadInstaller(false, [] {});
         EXPECT_FALSE(service->downloadRunning());
         EXPECT_EQ(service->status(), AppUpdateStatusEnum::checkVersion);

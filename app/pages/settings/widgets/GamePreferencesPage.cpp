@@ -20,6 +20,9 @@ using namespace luxa::shell;
 
 namespace {
 
+// The widest an executable's name is shown in its card, before the scale.
+constexpr double kExeNameWidth = 900;
+
 QString textOf(GamePreferencesState& state, const char* key) {
     return QString::fromStdString(state.language().translate(key));
 }
@@ -86,7 +89,9 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     if (!entry.exeImgPath.empty()) icon->setPixmap(QPixmap(QString::fromStdString(entry.exeImgPath)));
     head->addWidget(icon);
     auto* name = settingsText(card, bodyTextSize(), theme::kWhite, true);
-    name->setText(QString::fromStdString(entry.exeName));
+    // A file name may be as long as the stores keep: elided, so the card keeps its width.
+    name->setText(name->fontMetrics().elidedText(QString::fromStdString(entry.exeName), Qt::ElideMiddle,
+                                                 scaleWidthPx(kExeNameWidth)));
     head->addWidget(name, 1);
     column->addLayout(head);
 
