@@ -41,6 +41,8 @@ private:
     void onDestroy();
 
     static constexpr int kQuitDelayMs = 200;
+    // Once the window is up and its first pages are built.
+    static constexpr int kTrimDelayMs = 3000;
 
     EngineProject project_;
     QWidget* view_ = nullptr;
