@@ -56,7 +56,7 @@ void ColorFrameSender::indexProducts(const model::ProductList& products) {
         if (n == identities_.size()) identities_.emplace_back();
         Identity& entry = identities_[n++];
         // A sub-device's identity is made of other fields: always built.
-        const bool plain = dynamic_cast<const model::WirelessSubdeviceModel*>(product.get()) == nullptr;
+        const bool plain = product->type != model::kProductTypeK5T && product->type != model::kProductTypeK8R;
         if (!plain || entry.product != product || entry.type != product->type || entry.port != product->port ||
             entry.name != product->name) {
             entry.id = product->getIdentityID();
