@@ -8,4 +8,4 @@ cmake --build --preset ci --target capture_bench sender_tick_bench sync_road_cos
 build/ci/bin/capture_bench --benchmark_min_time=0.01
 build/ci/bin/sender_tick_bench --benchmark_min_time=0.01
 build/ci/bin/sync_road_cost --seconds 2
-build/ci/bin/mode_cost --seconds 1
+build/ci/bin/mode_cost --seconds 1 --bars 1

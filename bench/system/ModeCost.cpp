@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -154,6 +155,7 @@ int runMode(const Mode& mode, int barCount, int seconds, pid_t xServer, pid_t so
     }
     test::LuxaStart start(ports, {{"isStartAppLightKey", true}, {"isGameInitTip", false}}, soundEnvironment);
     start.display = display != nullptr ? display : "";
+    const auto started = std::chrono::steady_clock::now();
     test::LuxaSession luxa(std::move(start));
     if (!luxa.started()) {
         std::fprintf(stderr, "LUXA did not start: %s\n", luxa.error().c_str());
@@ -167,8 +169,14 @@ int runMode(const Mode& mode, int barCount, int seconds, pid_t xServer, pid_t so
         return 1;
     }
     // The mode's workers resume 600 ms after the tap; the start's heap is handed
-    // back 3 s after the window showed. (Short runs, as CI's, only check the road.)
-    runEvents(seconds >= 10 ? 4s : 1s);
+    // back 10 s after the window was made. (Short runs, as CI's, only check the road.)
+    if (seconds >= 10) {
+        const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        runEvents(std::max<std::chrono::milliseconds>(4s, 11s - sinceStart));
+    } else {
+        runEvents(1s);
+    }
 
     const auto before = threadTimes(getpid());
     const double x0 = processCpuSeconds(xServer);
