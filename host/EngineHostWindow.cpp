@@ -7,6 +7,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "desktop/AppHost.h"
 #include "services/QtScreenInfo.h"
 #include "services/QtTrayIcon.h"
@@ -53,6 +57,13 @@ bool EngineHostWindow::onCreate() {
     // Shown once the event loop runs, so the first frame is the application's.
     QTimer::singleShot(0, this, [this] {
         if (!destroyed_) showNormal();
+    });
+    // The start reads every file and builds the first pages; the heap it freed
+    // again stays with the process unless handed back.
+    QTimer::singleShot(kTrimDelayMs, this, [] {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     });
     return true;
 }

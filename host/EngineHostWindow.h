@@ -41,6 +41,9 @@ private:
     void onDestroy();
 
     static constexpr int kQuitDelayMs = 200;
+    // Once the window is up, the first scans have found the devices and the
+    // first pages are built.
+    static constexpr int kTrimDelayMs = 10000;
 
     EngineProject project_;
     QWidget* view_ = nullptr;

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target capture_bench sender_tick_bench sync_road_cost
+cmake --build --preset ci --target capture_bench sender_tick_bench sync_road_cost mode_cost
 build/ci/bin/capture_bench --benchmark_min_time=0.01
 build/ci/bin/sender_tick_bench --benchmark_min_time=0.01
 build/ci/bin/sync_road_cost --seconds 2
+build/ci/bin/mode_cost --seconds 1 --bars 1

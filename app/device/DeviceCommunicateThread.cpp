@@ -48,7 +48,7 @@ void DeviceCommunicateThread::startTask() {
 void DeviceCommunicateThread::onTick() {
     // Nothing to send before the service is attached. The base guards the tick:
     // an error is reported and the timer keeps running.
-    if (sender_) sender_->senderTick(isPause());
+    if (sender_) sender_->senderTick(isPause(), skippedBeats());
 }
 
 bool DeviceCommunicateThread::tickHasWork() const { return sender_ && sender_->hasTickWork(); }

@@ -41,6 +41,9 @@ protected:
     // lights-off hold) its tick does nothing, so the 60 ms timer stops until the
     // next colour request.
     bool tickHasWork() const override;
+    // The sender's quiet ticks: while its output has settled the timer sleeps
+    // until the next resend is due (or a request comes), on the same beat.
+    int quietBeats() const override { return sender_ ? sender_->quietTicks() : 0; }
     void onResume() override;
     void onStop() override;
     void onMainData(const WorkerPayload& payload) override;

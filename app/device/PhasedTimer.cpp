@@ -26,13 +26,26 @@ void PhasedTimer::reset() {
 
 void PhasedTimer::resume() {
     if (scheduler_ == nullptr || running()) return;
+    resumeSkipping(0);
+}
+
+long PhasedTimer::beatNow() const {
+    if (scheduler_ == nullptr) return -1;
     const auto elapsed = std::chrono::duration_cast<Millis>(scheduler_->now() - origin_);
-    const auto beats = elapsed.count() < 0 ? 0 : elapsed / period_ + 1;
+    if (elapsed.count() <= 0) return 0;
+    return static_cast<long>((elapsed + period_ / 2) / period_);
+}
+
+void PhasedTimer::resumeSkipping(int skipBeats) {
+    if (scheduler_ == nullptr) return;
+    stop();
+    const auto elapsed = std::chrono::duration_cast<Millis>(scheduler_->now() - origin_);
+    const auto beats = (elapsed.count() < 0 ? 0 : elapsed / period_ + 1) + std::max(0, skipBeats);
     const Millis delay = period_ * beats - elapsed;
     // One shot to the next beat, which then becomes the periodic timer again.
     pending_ = scheduler_->after(delay, [this] {
         pending_ = scheduler_->every(period_, [this] { fire(); });
-            fire();
+        fire();
     });
 }
 

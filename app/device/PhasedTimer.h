@@ -31,6 +31,12 @@ public:
     void stop();
     // Arms the next beat after now, when started and not running.
     void resume();
+    // Arms the beat `skipBeats` beats after the next one, in place of whatever was
+    // armed (a sleep through beats that would provably do nothing); the beat
+    // itself is kept, and from that beat on the timer runs every period again.
+    void resumeSkipping(int skipBeats);
+    // The number of the beat nearest to now (0 at the start), or -1 before start().
+    long beatNow() const;
     // Stops it and forgets the beat; resume() does nothing until the next start().
     void reset();
 

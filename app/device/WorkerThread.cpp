@@ -1,5 +1,6 @@
 #include "device/WorkerThread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -67,18 +68,38 @@ void WorkerThread::startTask() {
             task_.timer.stop();
             return;
         }
+        const long beat = task_.timer.beatNow();
+        skippedBeats_ = task_.slept && task_.lastTickBeat >= 0 ? std::max(0L, beat - task_.lastTickBeat - 1) : 0;
+        task_.lastTickBeat = beat;
+        task_.sleeping = false;
+        task_.slept = false;
         onTick();
-        updateTaskTimer();
+        skippedBeats_ = 0;
+        updateTaskTimer(true);
     });
     updateTaskTimer();
 }
 
-void WorkerThread::updateTaskTimer() {
+void WorkerThread::updateTaskTimer(bool afterTick) {
     if (environment_.scheduler == nullptr) return;
-    if (started_ && tickHasWork()) {
-        task_.timer.resume();
-    } else {
+    if (!(started_ && tickHasWork())) {
+        // Beats without work are not counted as slept through.
         task_.timer.stop();
+        task_.sleeping = false;
+        task_.slept = false;
+        return;
+    }
+    const int quiet = quietBeats();
+    if (afterTick && quiet > 0) {
+        task_.timer.resumeSkipping(quiet);
+        task_.sleeping = true;
+        task_.slept = true;
+    } else if (task_.sleeping && quiet == 0) {
+        // Something changed while it slept: the next beat is due again.
+        task_.timer.resumeSkipping(0);
+        task_.sleeping = false;
+    } else {
+        task_.timer.resume();
     }
 }
 

@@ -85,9 +85,15 @@ protected:
     virtual void onTick() {}
     // False when a tick would provably do nothing. The base: not while paused.
     virtual bool tickHasWork() const { return !isPause_; }
+    // How many of the next beats a tick would provably do nothing but count
+    // (decided by the tick just run); the timer sleeps through them, keeping its
+    // beat. Asked after every tick; 0 again once something changed.
+    virtual int quietBeats() const { return 0; }
+    // During onTick: the beats slept through since the tick before.
+    long skippedBeats() const { return skippedBeats_; }
     // Stops or resumes the task timer after tickHasWork() may have changed; the
     // base calls it after pause, resume, a "mainSend" payload and every tick.
-    void updateTaskTimer();
+    void updateTaskTimer(bool afterTick = false);
     virtual void onStop() {}
     virtual void onPause() {}
     virtual void onResume() {}
@@ -112,8 +118,14 @@ private:
         TaskTimer(const TaskTimer&) {}
         TaskTimer& operator=(const TaskTimer&) = delete;
         PhasedTimer timer;
+        // Armed past quiet beats (quietBeats()) rather than for the next one.
+        bool sleeping = false;
+        // Slept past beats since the last tick (an early wake included).
+        bool slept = false;
+        long lastTickBeat = -1;
     };
     TaskTimer task_;
+    long skippedBeats_ = 0;
 };
 
 }  // namespace luxa::device

@@ -2,7 +2,7 @@
 //
 // The capture records the monitor of the sound server's default sink (what the
 // speakers play) with libpulse-simple on a thread of its own and keeps the level
-// of the newest block (SoundLevel.h). The exports only start and end that thread
+// of the newest 1024 frames (SoundLevel.h). The exports only start and end that thread
 // and read the level; they may be called from any thread.
 //
 // States: idle (never started, or killed), running, stopped. A start from idle
@@ -33,7 +33,14 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kRate = 44100;
 constexpr std::uint8_t kChannels = 2;
-constexpr std::size_t kBlockFrames = 1024;  // about 23 ms per level
+// The level is the loudness of the newest 1024 frames (about 23 ms), the span the
+// music effects are tuned to. The server hands them over in reads of about 100 ms:
+// each read costs the sound server a wake-up of its own, and 43 of them a second
+// cost it more than the whole music mode costs LUXA. A level read by the
+// effects every 100 ms needs no newer block than the last of a read.
+constexpr std::size_t kLevelFrames = 1024;
+constexpr std::size_t kReadFrames = 4410;  // 100 ms
+static_assert(kLevelFrames <= kReadFrames);
 constexpr auto kReconnectDelay = 1s;
 // How long an end waits for the capture thread; a thread still blocked in a
 // read after that is left to end by itself.
@@ -49,7 +56,7 @@ pa_simple* connectMonitor(bool quiet) {
     format.channels = kChannels;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(kBlockFrames * kChannels * sizeof(std::int16_t));
+    attr.fragsize = static_cast<std::uint32_t>(kReadFrames * kChannels * sizeof(std::int16_t));
     attr.tlength = attr.prebuf = attr.minreq = static_cast<std::uint32_t>(-1);
     int error = 0;
     pa_simple* connection =
@@ -71,7 +78,7 @@ struct Session {
 };
 
 void captureLoop(std::shared_ptr<Session> session, pa_simple* connection) {
-    std::vector<std::int16_t> block(kBlockFrames * kChannels);
+    std::vector<std::int16_t> block(kReadFrames * kChannels);
     bool reported = false;  // the user was told that there is no audio
     while (!session->stopRequested) {
         if (connection == nullptr) {
@@ -95,7 +102,7 @@ void captureLoop(std::shared_ptr<Session> session, pa_simple* connection) {
             session->level = -1;
             continue;
         }
-        session->level = sonobands::blockLevel(block.data(), block.size());
+        session->level = sonobands::newestLevel(block.data(), block.size(), kLevelFrames * kChannels);
     }
     if (connection != nullptr) pa_simple_free(connection);
     std::lock_guard lock(session->mutex);

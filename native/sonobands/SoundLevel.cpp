@@ -16,4 +16,9 @@ std::int32_t blockLevel(const std::int16_t* samples, std::size_t count) {
     return static_cast<std::int32_t>(std::lround(level));
 }
 
+std::int32_t newestLevel(const std::int16_t* samples, std::size_t count, std::size_t newest) {
+    if (samples == nullptr || newest >= count) return blockLevel(samples, count);
+    return blockLevel(samples + (count - newest), newest);
+}
+
 }  // namespace sonobands

@@ -18,4 +18,8 @@ inline constexpr std::int32_t kMaxLevel = 20000;
 // `samples` holds `count` signed 16-bit samples; 0 for an empty block.
 std::int32_t blockLevel(const std::int16_t* samples, std::size_t count);
 
+// The level of the last `newest` of `count` samples (all of them when fewer):
+// what a read longer than a level's span reports.
+std::int32_t newestLevel(const std::int16_t* samples, std::size_t count, std::size_t newest);
+
 }  // namespace sonobands

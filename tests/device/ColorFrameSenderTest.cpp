@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "FakeScheduler.h"
@@ -364,6 +365,84 @@ TEST_F(SenderTest, ExtraCommandsGoToTheirProducts) {
         {bar->getIdentityID(), E::lightDirectionAndReversalColor},
     };
     EXPECT_EQ(link.executed, expected);
+}
+
+// A sender ticked as the device thread ticks it: on every beat, or sleeping
+// through the quiet ticks it names and handing them to the tick that ends the
+// sleep (a request ends it at the next beat).
+struct BeatDrivenSender {
+    BeatDrivenSender(test::FakeScheduler& clock, bool sleeps) : throttle(clock), sleeps(sleeps) {
+        auto bar = makeBar("COM1");
+        id = bar->getIdentityID();
+        port = &link.connect(bar);
+    }
+    void beat(long n) {
+        if (sleeps && n < wakeAt) return;
+        sender.senderTick(false, lastTick >= 0 ? n - lastTick - 1 : 0);
+        lastTick = n;
+        ++ticksRun;
+        wakeAt = n + 1 + sender.quietTicks();
+        for (; seen < port->handed.size(); ++seen) frames.emplace_back(n, port->handed[seen].bytes);
+    }
+    void post(ColorSendRequest r) {
+        sender.onMainSend(MainSendPayload{std::move(r)});
+        if (sender.quietTicks() == 0) wakeAt = 0;
+    }
+
+    model::KeyedThrottle throttle;
+    FakeLink link;
+    ColorFrameSender sender{link, throttle};
+    FakeConnection* port = nullptr;
+    std::string id;
+    bool sleeps;
+    long wakeAt = 0;
+    long lastTick = -1;
+    int ticksRun = 0;
+    std::size_t seen = 0;
+    std::vector<std::pair<long, Bytes>> frames;  // beat, frame
+};
+
+TEST(SenderSleep, ASettledSenderSleepsTillTheResendAndSendsAtTheSameTicksAsOneTickingEveryBeat) {
+    test::FakeScheduler clock;
+    BeatDrivenSender everyBeat(clock, false);
+    BeatDrivenSender sleeping(clock, true);
+    auto faded = [](const std::string& id, RgbColor colour) {
+        auto r = request(id, colour);
+        r.smoothing = 0.65;
+        return r;
+    };
+    // beat -> what arrives just before it.
+    std::map<long, std::function<ColorSendRequest(const std::string&)>> arrivals{
+        {0, [&](const std::string& id) { return faded(id, kRed); }},
+        {5, [&](const std::string& id) { return faded(id, kGreen); }},  // a fade over many ticks
+        {140, [&](const std::string& id) { return faded(id, kGreen); }},  // the same colours again
+        {203, [&](const std::string& id) {
+             auto r = faded(id, kGreen);
+             r.forceOnce = true;
+             return r;
+         }},
+        {260, [&](const std::string& id) { return faded(id, RgbColor{0, 0, 255}); }},
+        {261, [&](const std::string& id) { return faded(id, RgbColor{0, 0, 255}); }},
+    };
+    constexpr long kBeats = 420;
+    for (long n = 0; n < kBeats; ++n) {
+        if (const auto it = arrivals.find(n); it != arrivals.end()) {
+            everyBeat.post(it->second(everyBeat.id));
+            sleeping.post(it->second(sleeping.id));
+        }
+        clock.advance(ColorFrameSender::kSendTick);
+        everyBeat.beat(n);
+        sleeping.beat(n);
+    }
+    ASSERT_GT(everyBeat.frames.size(), 10u);
+    ASSERT_EQ(sleeping.frames.size(), everyBeat.frames.size());
+    for (std::size_t i = 0; i < everyBeat.frames.size(); ++i) {
+        EXPECT_EQ(sleeping.frames[i].first, everyBeat.frames[i].first) << "frame " << i;
+        EXPECT_EQ(sleeping.frames[i].second, everyBeat.frames[i].second) << "frame " << i;
+    }
+    // Resends 50 ticks apart once the fades have settled.
+    EXPECT_EQ(everyBeat.frames.back().first - everyBeat.frames[everyBeat.frames.size() - 2].first, 50);
+    EXPECT_LT(sleeping.ticksRun, kBeats / 4) << "a settled output does not tick every beat";
 }
 
 TEST(PortWriteQueue, ColourFramesReplaceEachOtherCommandsKeepTheirOrder) {

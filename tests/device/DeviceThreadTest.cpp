@@ -662,5 +662,48 @@ TEST(DeviceCommunicateThread, IdleWithABarOnlyScanAndReadPollWakeItAndAColourReq
     EXPECT_EQ(colourWrites.front(), 15100ms);
 }
 
+TEST(DeviceCommunicateThread, ASettledOutputWakesTheThreadOnlyForItsResendsWhichLeaveAtTheUsualInstants) {
+    FakeScheduler clock;
+    FakeBus bus(clock);
+    bus.add("A").answer = lightBarAnswers();
+    DeviceCommunicateThread main(bus.options());
+    ASSERT_TRUE(main.markSpawned(MessagePort(std::make_shared<RecordingEndpoint>())));
+    auto copy = main.clone();
+    auto& thread = static_cast<DeviceCommunicateThread&>(*copy);
+    thread.runWorker(WorkerEnvironment{&clock, {}}, MessagePort(std::make_shared<RecordingEndpoint>()));
+    thread.handleMessage(WorkerMessage::control(kPauseMessage, false));
+    clock.advance(5010ms);
+    const auto& products = thread.serialPortService()->linkManager().products();
+    ASSERT_EQ(products.size(), 1u);
+    ColorSendRequest request;
+    request.sides = model::SideColorSet(products[0]->getIdentityID());
+    request.sides->top.assign(12, model::RgbColor{200, 40, 40});
+    thread.handleMessage(WorkerMessage::data(request));
+
+    // 12 s of one unchanged request: only the scans, the read polls and the
+    // resends every 50th tick wake the thread.
+    clock.advance(18000ms - clock.elapsed());
+    std::set<Millis> wakes;
+    while (clock.nextDueIn() && clock.elapsed() + *clock.nextDueIn() <= 30000ms) {
+        clock.runNext();
+        wakes.insert(clock.elapsed());
+    }
+    EXPECT_LE(wakes.size(), 12u + 24u + 4u + 3u * 4u);
+    // The sender's beat runs from 0, the port's is 40 ms behind it (the idle
+    // test above): the first frame is built at 5040 and leaves at 5080, each
+    // resend 50 ticks (3 s) later.
+    std::vector<Millis> expected;
+    for (Millis at = 5080ms; at <= 30000ms; at += 3000ms) expected.push_back(at);
+    EXPECT_EQ(bus.device("A").writeTimesOf(command::kColor), expected);
+
+    // A new colour in the middle of the sleep leaves on the next beats, as from
+    // a sender that never slept: the sender's at 30060, the port's at 30100.
+    clock.advance(30010ms - clock.elapsed());
+    request.sides->top.assign(12, model::RgbColor{40, 200, 40});
+    thread.handleMessage(WorkerMessage::data(request));
+    clock.advance(100ms);
+    EXPECT_EQ(bus.device("A").writeTimesOf(command::kColor).back(), 30100ms);
+}
+
 }  // namespace
 }  // namespace luxa::device

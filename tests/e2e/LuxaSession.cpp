@@ -47,9 +47,15 @@ void writePreferences(const fs::path& userDir, const nlohmann::ordered_json& cha
 }  // namespace
 
 LuxaSession::LuxaSession(LuxaStart start) {
-    if (!display_.ok()) {
-        error_ = display_.error();
-        return;
+    if (start.display.empty()) {
+        ownDisplay_ = std::make_unique<XvfbDisplay>();
+        if (!ownDisplay_->ok()) {
+            error_ = ownDisplay_->error();
+            return;
+        }
+        displayName_ = ownDisplay_->name();
+    } else {
+        displayName_ = start.display;
     }
     if (sessionStartedBefore) {
         error_ = "one program per process: run a single test (--gtest_filter)";
@@ -59,7 +65,7 @@ LuxaSession::LuxaSession(LuxaStart start) {
 
     fs::create_directory(work_ / "runtime");
     fs::permissions(work_ / "runtime", fs::perms::owner_all);
-    setenv("DISPLAY", display_.name().c_str(), 1);
+    setenv("DISPLAY", displayName_.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("XDG_RUNTIME_DIR", (work_ / "runtime").c_str(), 1);
     setenv("LUXA_EXTRA_SERIAL_PORTS", joined(start.serialPorts).c_str(), 1);

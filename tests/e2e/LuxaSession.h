@@ -57,6 +57,8 @@ struct LuxaStart {
     std::map<std::string, std::string> environment;
     // Files put into the user folder before the start (name -> content), e.g. own games.
     std::vector<std::pair<std::string, std::string>> userFiles;
+    // An X server to show the window on (":N"); empty: a private one of the session's.
+    std::string display;
 };
 
 class LuxaSession {
@@ -75,7 +77,7 @@ public:
     const std::filesystem::path& workDir() const { return work_.path(); }
     std::filesystem::path userFile(const std::string& name) const { return work_ / "user" / name; }
     nlohmann::json savedPreferences() const;
-    const std::string& displayName() const { return display_.name(); }
+    const std::string& displayName() const { return displayName_; }
     QWidget* window() const;
 
     // Runs the event loop until `done` holds or `timeout` passes; whether it held.
@@ -102,7 +104,8 @@ public:
     std::optional<int> close(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
-    XvfbDisplay display_;
+    std::unique_ptr<XvfbDisplay> ownDisplay_;
+    std::string displayName_;
     TempDir work_;
     std::optional<ScopedCurrentDir> inWork_;
     std::unique_ptr<QApplication> app_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -32,6 +33,23 @@ TEST(SoundLevel, LevelIsTheRmsInTwentyThousandthsOfFullScale) {
 
     const std::vector<std::int16_t> square(2048, -32768);
     EXPECT_EQ(blockLevel(square.data(), square.size()), kMaxLevel);
+}
+
+TEST(SoundLevel, ALongReadReportsItsNewestSamplesOnly) {
+    // A tone that stops within the read is silence now, and one that starts is
+    // heard at its full level.
+    auto stops = sine(0.5, 4410);
+    std::fill(stops.end() - 2048, stops.end(), std::int16_t{0});
+    EXPECT_EQ(newestLevel(stops.data(), stops.size(), 2048), 0);
+
+    std::vector<std::int16_t> starts(8820 - 2000, 0);
+    const auto tone = sine(0.5, 1000);  // 10 whole periods
+    starts.insert(starts.end(), tone.begin(), tone.end());
+    EXPECT_NEAR(newestLevel(starts.data(), starts.size(), 2000), 0.5 / std::sqrt(2.0) * 20000, 2);
+
+    // Fewer samples than the span: all of them.
+    EXPECT_EQ(newestLevel(tone.data(), tone.size(), 1 << 20), blockLevel(tone.data(), tone.size()));
+    EXPECT_EQ(newestLevel(nullptr, 0, 2048), 0);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
 
 void ColorFrameSender::onColorRequest(ColorSendRequest request) {
     if (!request.sides) return;
+    changedSinceTick_ = true;
     linked_ = request.selection.isLinkage;
     std::string id = request.sides->bindProductId;
     chain_.putLatest(std::move(request));
@@ -41,6 +42,7 @@ void ColorFrameSender::onColorRequest(ColorSendRequest request) {
 }
 
 void ColorFrameSender::onExtraCommand(const ExtraSendCommand& command) {
+    changedSinceTick_ = true;
     const model::ProductList* products = link_.productList();
     if (products == nullptr) return;
     indexProducts(*products);
@@ -48,10 +50,23 @@ void ColorFrameSender::onExtraCommand(const ExtraSendCommand& command) {
 }
 
 void ColorFrameSender::indexProducts(const model::ProductList& products) {
-    identities_.clear();
+    std::size_t n = 0;
     for (const auto& product : products) {
-        if (product) identities_.emplace_back(product->getIdentityID(), product);
+        if (!product) continue;
+        if (n == identities_.size()) identities_.emplace_back();
+        Identity& entry = identities_[n++];
+        // A sub-device's identity is made of other fields: always built.
+        const bool plain = product->type != model::kProductTypeK5T && product->type != model::kProductTypeK8R;
+        if (!plain || entry.product != product || entry.type != product->type || entry.port != product->port ||
+            entry.name != product->name) {
+            entry.id = product->getIdentityID();
+            entry.product = product;
+            entry.type = product->type;
+            entry.port = product->port;
+            entry.name = product->name;
+        }
     }
+    identities_.resize(n);
 }
 
 void ColorFrameSender::routeExtraCommand(const ExtraSendCommand& command) {
@@ -71,8 +86,8 @@ void ColorFrameSender::routeExtraCommand(const ExtraSendCommand& command) {
 }
 
 std::shared_ptr<model::ProductModel> ColorFrameSender::findProductByIdentity(const std::string& identity) const {
-    for (const auto& [id, product] : identities_) {
-        if (id == identity) return product;
+    for (const Identity& entry : identities_) {
+        if (entry.id == identity) return entry.product;
     }
     return nullptr;
 }
@@ -98,7 +113,19 @@ void ColorFrameSender::refreshTargetIds() {
     targetIds_ = std::move(kept);
 }
 
-void ColorFrameSender::senderTick(bool isPause) {
+void ColorFrameSender::senderTick(bool isPause, long skippedTicks) {
+    // The ticks slept through would each have counted an unchanged frame.
+    if (skippedTicks > 0) {
+        for (const std::string& id : targetIds_) {
+            const auto count = repeatCounts_.find(id);
+            if (count != repeatCounts_.end()) {
+                count->second = static_cast<int>(std::min<long>(count->second + skippedTicks, kResendAfterTicks - 1));
+            }
+        }
+    }
+    changedSinceTick_ = false;
+    quietTicks_ = 0;
+    tickQuiet_ = true;
     const model::ProductList* products = link_.productList();
     if (products == nullptr || products->empty()) return;
     indexProducts(*products);
@@ -108,6 +135,7 @@ void ColorFrameSender::senderTick(bool isPause) {
         try {
             sendLatestFor(id, isPause);
         } catch (...) {
+            tickQuiet_ = false;
             model::reportError("Colour frame for " + id +
                                " failed: " + model::describeException(std::current_exception()));
         }
@@ -117,12 +145,21 @@ void ColorFrameSender::senderTick(bool isPause) {
         return;
     }
     for (const std::string& id : targetIds_) guardedSend(id);
+    if (!tickQuiet_ || targetIds_.empty()) return;
+    int quiet = kResendAfterTicks;
+    for (const std::string& id : targetIds_) {
+        const auto count = repeatCounts_.find(id);
+        if (count == repeatCounts_.end()) return;
+        quiet = std::min(quiet, kResendAfterTicks - 1 - count->second);
+    }
+    quietTicks_ = std::max(0, quiet);
 }
 
 void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) {
     // The request of this tick, in lists kept from earlier ticks.
     ColorSendRequest* request = &work_;
     if (!chain_.processLatestInto(deviceId, work_)) return;
+    if (chain_.historyMoved()) tickQuiet_ = false;
     if (!request->sides || request->sides->bindProductId == model::kNoDeviceId) return;
 
     // Power, from the selection the request was posted with.
@@ -147,20 +184,22 @@ void ColorFrameSender::sendLatestFor(const std::string& deviceId, bool isPause) 
             count = 0;
         }
         wanted = !same || request->forceOnce;
+        if (wanted) tickQuiet_ = false;
+    } else {
+        tickQuiet_ = false;
     }
 
     if (isPause) powerOn = false;
     if (request->forceOnce) chain_.clearForceOnce(deviceId);
     if (!((powerOn && wanted) || request->mustSend || selection.allOff)) return;
+    tickQuiet_ = false;
 
     const Tally tally = sendBySendType(*request);
     if (tally.reallySent()) {
-        // Assigned, not moved, so both keep their lists for the next tick.
-        if (last != lastSent_.end()) {
-            last->second = *request;
-        } else {
-            lastSent_.emplace(deviceId, *request);
-        }
+        // Only the colours, assigned so both keep their lists for the next tick.
+        ColorSendRequest& kept = last != lastSent_.end() ? last->second : lastSent_[deviceId];
+        kept.sides = request->sides;
+        kept.subdeviceColorList = request->subdeviceColorList;
     } else {
         // Nothing counts as sent: the frame is due again on the next tick.
         lastSent_.erase(deviceId);

@@ -16,6 +16,13 @@
 // A frame refused by the 30 ms port throttle or not queued by the port is not
 // counted as sent, so it is due again on the next tick.
 //
+// Once the output has settled (a tick sent nothing, every id's colours equal
+// its last frame and the smoothing no longer moves) and nothing new arrives,
+// the next ticks would only count towards the resend: quietTicks() says how
+// many, the thread sleeps through them on its beat and hands them back to the
+// next tick (skippedTicks), which counts them. Frames leave at the same ticks
+// as if every tick had run.
+//
 // A lights-off request for every device (allOff, for the linked group) holds all
 // lights off: while it is the linked group's latest request, only it is sent,
 // and a later request for a single device cannot switch a light on again before
@@ -70,7 +77,11 @@ public:
 
     // One pass over the target ids; `isPause` is the thread's pause flag (while
     // paused only lights-off requests go out).
-    void senderTick(bool isPause);
+    // `skippedTicks`: the ticks slept through since the one before (quietTicks).
+    void senderTick(bool isPause, long skippedTicks = 0);
+    // How many of the next ticks would provably send nothing, as decided by the
+    // last tick; 0 once a request or command came after it.
+    int quietTicks() const { return changedSinceTick_ ? 0 : quietTicks_; }
     // False when senderTick would do nothing: no target id and no lights-off hold.
     // Only a colour request makes it true again.
     bool hasTickWork() const { return !targetIds_.empty() || allOffHeld(); }
@@ -124,11 +135,25 @@ private:
     model::KeyedThrottle* throttle_;  // the thread's; another only during finalTick
     FrameProcessorChain chain_;
     std::vector<std::string> targetIds_;
+    // The colours of the last frame really queued per id (what sameColors compares).
     std::map<std::string, ColorSendRequest, std::less<>> lastSent_;
     ColorSendRequest work_;
     std::map<std::string, int, std::less<>> repeatCounts_;
     bool linked_ = false;
-    std::vector<std::pair<std::string, std::shared_ptr<model::ProductModel>>> identities_;
+    // A product's identity, built again only when what it is built from changed.
+    struct Identity {
+        std::string id;
+        std::shared_ptr<model::ProductModel> product;
+        int type = 0;
+        std::string port;
+        std::string name;
+    };
+    std::vector<Identity> identities_;
+    // What the last tick found: nothing sent and nothing moving (tickQuiet_), and
+    // the ticks until the first resend after it.
+    bool tickQuiet_ = false;
+    int quietTicks_ = 0;
+    bool changedSinceTick_ = true;
 };
 
 }  // namespace luxa::device

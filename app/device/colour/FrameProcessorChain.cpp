@@ -54,6 +54,7 @@ void DarkCutoffProcessor::process(ColorSendRequest& request) {
 }
 
 void SmoothingProcessor::process(ColorSendRequest& request) {
+    moved_ = false;
     if (!request.sides) return;
     model::SideColorSet& sides = *request.sides;
     const auto it = history_.find(sides.bindProductId);
@@ -66,10 +67,12 @@ void SmoothingProcessor::process(ColorSendRequest& request) {
                 const model::RgbColor& before = i < previous.size() ? previous[i] : model::defaultBlue();
                 current[i] = model::blendColors(before, current[i], f);
             }
+            if (!moved_ && current != previous) moved_ = true;
         }
         it->second = sides;
     } else {
         history_.emplace(sides.bindProductId, sides);
+        moved_ = true;
     }
 }
 
@@ -113,7 +116,9 @@ void BrightnessCurveProcessor::process(ColorSendRequest& request) {
 
 FrameProcessorChain::FrameProcessorChain() {
     processors_.push_back(std::make_unique<DarkCutoffProcessor>());
-    processors_.push_back(std::make_unique<SmoothingProcessor>());
+    auto smoothing = std::make_unique<SmoothingProcessor>();
+    smoothing_ = smoothing.get();
+    processors_.push_back(std::move(smoothing));
     processors_.push_back(std::make_unique<BrightnessCurveProcessor>());
 }
 
@@ -133,6 +138,7 @@ bool FrameProcessorChain::processLatestInto(const std::string& deviceId, ColorSe
     const auto it = latest_.find(deviceId);
     if (it == latest_.end()) return false;
     out = it->second;
+    lastSkippedChain_ = out.mustSend;
     if (out.mustSend) return true;
     for (const auto& processor : processors_) processor->process(out);
     return true;

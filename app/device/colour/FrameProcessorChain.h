@@ -72,9 +72,12 @@ public:
     void process(ColorSendRequest& request) override;
     // The last output of a device id, if any.
     const model::SideColorSet* history(const std::string& deviceId) const;
+    // Whether the last process() changed its device's history (a first request does).
+    bool historyMoved() const { return moved_; }
 
 private:
     std::map<std::string, model::SideColorSet, std::less<>> history_;
+    bool moved_ = false;
 };
 
 class BrightnessCurveProcessor final : public FrameProcessor {
@@ -101,12 +104,17 @@ public:
     // nothing for a device it saw before). False, and `out` untouched, when no
     // request is stored for the id.
     bool processLatestInto(const std::string& deviceId, ColorSendRequest& out);
+    // Whether the last processLatestInto changed the smoothing history of its id:
+    // when not, and the latest request stays, every further run gives the same output.
+    bool historyMoved() const { return smoothing_->historyMoved() && !lastSkippedChain_; }
     // Clears forceOnce on the stored latest request of the id, if any.
     void clearForceOnce(const std::string& deviceId);
     const ColorSendRequest* latest(const std::string& deviceId) const;
 
 private:
     std::vector<std::unique_ptr<FrameProcessor>> processors_;
+    SmoothingProcessor* smoothing_ = nullptr;  // one of processors_
+    bool lastSkippedChain_ = true;
     std::map<std::string, ColorSendRequest, std::less<>> latest_;
 };
 

@@ -238,11 +238,23 @@ void ColorPageState::applyAutoSavedState() {
     applyColorPreset(saved.value_or(model::ColorPreset{}));
 }
 
+ColorPageState::RefreshedView ColorPageState::refreshedView() const {
+    RefreshedView view{hasWiredLeds_, hasWirelessProducts_, cappedCounts(), {}};
+    view.items.reserve(wirelessItems_.size());
+    for (const auto& item : wirelessItems_) {
+        view.items.push_back({item.subdevice.get(), item.subdevice ? item.subdevice->type : 0, item.ledCount(),
+                              item.subdeviceId(), item.selected, item.color});
+    }
+    return view;
+}
+
 void ColorPageState::refreshTick() {
+    const RefreshedView before = refreshedView();
     rebuildWirelessColorModels();
     updateLayoutFlags();
     sendPageColors();
-    rebuild();
+    // A repaint of the whole page costs milliseconds; most refreshes change nothing.
+    if (!(refreshedView() == before)) rebuild();
 }
 
 void ColorPageState::recolor(RgbColor& color, double hue, double saturation, double value) const {

@@ -119,6 +119,25 @@ protected:
     void onClosePage() override;
 
 private:
+    // What a refresh may change of what the screen draws: the layout flags, the
+    // capped counts and each wireless item as its tile shows it.
+    struct RefreshedView {
+        struct Item {
+            const model::WirelessSubdeviceModel* subdevice = nullptr;
+            int type = 0;
+            int ledCount = 0;
+            std::string id;
+            bool selected = false;
+            model::RgbColor color;
+            bool operator==(const Item&) const = default;
+        };
+        bool hasWiredLeds = false;
+        bool hasWirelessProducts = false;
+        device::SideLengths counts;
+        std::vector<Item> items;
+        bool operator==(const RefreshedView&) const = default;
+    };
+    RefreshedView refreshedView() const;
     void applyAutoSavedState();
     void applyAutoSavedSubdeviceColors(std::vector<WirelessColorModel>& items);
     void refreshTick();

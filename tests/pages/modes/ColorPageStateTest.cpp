@@ -159,13 +159,23 @@ TEST_F(ColorPageStateTest, ClosingWithinTheApplyDelaySendsNothingLater) {
 TEST_F(ColorPageStateTest, WirelessRefreshResendsAndShowsNewSubdevices) {
     auto manager = addManager("B", {4});
     auto page = shownPage();
+    int repaints = 0;
+    page->setRebuild([&] { ++repaints; });
     EXPECT_TRUE(page->refreshRunning());
     page->showPage();  // a second show starts no second timer
+    repaints = 0;
     clock.advance(1500ms);
     ASSERT_EQ(page->wirelessItems().size(), 1u);
+    EXPECT_EQ(repaints, 1) << "the sub-device's tile appeared";
     page->selectWirelessProduct(0);
     EXPECT_EQ(page->wirelessItems()[0].color, RgbColor::fromHsv(240, 1, 1));
     EXPECT_EQ(deviceThread.last().subdeviceColorList.size(), 5u);
+    // A refresh that finds nothing new still sends, but does not repaint.
+    repaints = 0;
+    const auto before = deviceThread.requests.size();
+    clock.advance(1500ms);
+    EXPECT_EQ(deviceThread.requests.size(), before + 1);
+    EXPECT_EQ(repaints, 0);
     auto sub = std::dynamic_pointer_cast<model::WirelessSubdeviceModel>(model::createProductModel(8));
     sub->type = 8;
     sub->deviceIndex = 7;
@@ -177,6 +187,7 @@ TEST_F(ColorPageStateTest, WirelessRefreshResendsAndShowsNewSubdevices) {
     EXPECT_TRUE(page->wirelessItems()[0].selected) << "the old item keeps its selection";
     EXPECT_EQ(deviceThread.requests.size(), sent + 1);
     EXPECT_EQ(deviceThread.last().subdeviceColorList.size(), 10u);
+    EXPECT_EQ(repaints, 1) << "the new sub-device's tile appeared";
 }
 
 TEST_F(ColorPageStateTest, PresetsAreSavedAppliedAndDeletedById) {
