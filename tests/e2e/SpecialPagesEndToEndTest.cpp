@@ -52,14 +52,15 @@ devsim::DeviceProfile managerWithOneFound() {
 
 // Places in the sub-device area view, laid out in design units of 870 x 810 (the
 // horizontal ones scaled by the view's width, the vertical ones by its height):
-// a tile of the new-devices row (the row scrolled by `scrolled`), a free spot at
-// the far end of that row, and the middle of an area's box.
+// a tile of the new-devices row (the row scrolled by `scrolled`), a free spot in
+// that row, and the middle of an area's box.
 struct ViewLayout {
     explicit ViewLayout(const QWidget* view) : sx(view->width() / 870.0), sy(view->height() / 810.0) {}
     QPoint newTile(int position, double scrolled = 0) const {
         return {qRound((115 + 130 * position - scrolled) * sx), rowMiddle()};
     }
-    QPoint freeSpot() const { return {qRound(790 * sx), rowMiddle()}; }
+    // Between the first two places of the row: never under a tile.
+    QPoint freeSpot() const { return {qRound(180 * sx), rowMiddle()}; }
     QPoint rightArea() const { return {qRound(815 * sx), qRound(200 * sy + 110 * sx)}; }
     QPoint t1() const { return {qRound(707.5 * sx), qRound(15 * sy + 40 * sx)}; }
     int rowMiddle() const { return qRound(645 * sy + 45 * sx); }
@@ -141,8 +142,8 @@ bool answerDialog(LuxaSession& luxa, const QString& title, const QString& button
 }
 
 // The manager's first scan at the start finds what it has to offer: the person is
-// asked, and answers "cancel" for now.
-bool dismissTheStartPrompt(LuxaSession& luxa) { return answerDialog(luxa, "Discovering new light", "cancel"); }
+// asked, and answers "Cancel" for now.
+bool dismissTheStartPrompt(LuxaSession& luxa) { return answerDialog(luxa, "Discovering new light", "Cancel"); }
 
 // Opens the special tab of the only device, the wireless manager, and waits for
 // the found sub-device in the page's unassigned list.
@@ -164,12 +165,14 @@ bool boundInArea(const devsim::DeviceSimulator& manager, int index, int area) {
                        [&](const devsim::SimSubdevice& s) { return s.deviceIndex == index && s.areaIndex == area; });
 }
 
-const nlohmann::ordered_json kLightsOn = {{"isStartAppLightKey", true}, {"languageKey", 1}};
+// In English, without the start's own turn to the lights (which opens the home page
+// of all devices 2 s after the start, while the person is still reading the prompt).
+const nlohmann::ordered_json kEnglish = {{"languageKey", 1}};
 
 TEST(SpecialPagesEndToEnd, AScanPromptsGoToSettingOpensThePageAndAFoundSubdeviceDraggedOntoT1IsPlaced) {
     devsim::DeviceSimulator manager(managerWithOneFound());
     manager.runInBackground();
-    LuxaSession luxa({{manager.portPath()}, kLightsOn});
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
     ASSERT_TRUE(luxa.started()) << luxa.error();
     clearTheEdges(luxa);
     ASSERT_TRUE(paintScreen(redRightBlueLeftYellowTop()));
@@ -203,7 +206,7 @@ TEST(SpecialPagesEndToEnd, AScanPromptsGoToSettingOpensThePageAndAFoundSubdevice
     // Nothing is left to find: a scan now says so.
     ASSERT_TRUE(luxa.waitUntil([&] { return dialogTitle(luxa).isEmpty(); }, 30s));
     ASSERT_TRUE(luxa.clickWhenShown("scan", 30s));
-    EXPECT_TRUE(answerDialog(luxa, "Not discovering new light", "cancel"))
+    EXPECT_TRUE(answerDialog(luxa, "Not discovering new light", "Cancel"))
         << dialogTitle(luxa).toStdString() << "\n" << luxa.errorLog();
 
     ASSERT_TRUE(luxa.clickWhenShown("ModeTab-syncMode", 30s));
@@ -228,7 +231,7 @@ TEST(SpecialPagesEndToEnd, TheEighthFoundSubdeviceIsScrolledToAndPlaced) {
     }
     devsim::DeviceSimulator manager(eight);
     manager.runInBackground();
-    LuxaSession luxa({{manager.portPath()}, kLightsOn});
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
     ASSERT_TRUE(luxa.started()) << luxa.error();
     ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
     QWidget* view = openSubdevicePage(luxa);
@@ -250,7 +253,7 @@ TEST(SpecialPagesEndToEnd, TheEighthFoundSubdeviceIsScrolledToAndPlaced) {
 TEST(SpecialPagesEndToEnd, AfterAllUnbindAScanFindsTheSubdevicesAgainAndTheyArePlacedAgain) {
     devsim::DeviceSimulator manager(managerWithOneFound());
     manager.runInBackground();
-    LuxaSession luxa({{manager.portPath()}, kLightsOn});
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
     ASSERT_TRUE(luxa.started()) << luxa.error();
     ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
     QWidget* view = openSubdevicePage(luxa);
@@ -266,7 +269,7 @@ TEST(SpecialPagesEndToEnd, AfterAllUnbindAScanFindsTheSubdevicesAgainAndTheyAreP
     ASSERT_TRUE(luxa.waitUntil([&] { return dialogTitle(luxa).isEmpty(); }, 30s));
     const std::size_t scansBefore = payloadsOf(manager, device::command::kScan).size();
     ASSERT_TRUE(luxa.clickWhenShown("scan", 30s));
-    ASSERT_TRUE(answerDialog(luxa, "Discovering new light", "cancel"))
+    ASSERT_TRUE(answerDialog(luxa, "Discovering new light", "Cancel"))
         << "the unbound sub-devices are found again: " << dialogTitle(luxa).toStdString() << "\n" << luxa.errorLog();
     EXPECT_EQ(payloadsOf(manager, device::command::kScan).size(), scansBefore + 1);
     ASSERT_TRUE(luxa.waitUntil([&] { return firstUnassignedTileShown(view); }, 30s)) << luxa.errorLog();
@@ -294,7 +297,7 @@ TEST(SpecialPagesEndToEnd, AnAreaChangeTheManagerRefusesIsSentAgainOnceThenRepor
     refusing.areaChangeSucceeds = false;
     devsim::DeviceSimulator manager(refusing);
     manager.runInBackground();
-    LuxaSession luxa({{manager.portPath()}, kSyncAtStart});
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
     ASSERT_TRUE(luxa.started()) << luxa.error();
     ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
 

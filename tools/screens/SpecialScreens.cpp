@@ -143,13 +143,12 @@ int renderSpecialScreens(const QString& folder) {
     subdeviceScreen("special-subdevice-eight-new-scrolled", [&](SubDeviceAreaPage& page, Window& window) {
         eightNew(page, window);
         runEvents(50);
-        if (auto* view = page.findChild<SubDeviceAreaView*>()) {
-            const QPointF at = view->tileRect(model::kUnassignedArea, 0).center();
-            for (int notch = 0; notch < 4; ++notch) {
-                QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                                  Qt::NoScrollPhase, false);
-                QApplication::sendEvent(view, &wheel);
-            }
+        SubDeviceAreaView& view = page.areaView();
+        const QPointF at = view.tileRect(model::kUnassignedArea, 0).center();
+        for (int notch = 0; notch < 4; ++notch) {
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
         }
     });
     subdeviceScreen("special-subdevice-area-full",

@@ -88,7 +88,13 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     wirelessScroll_ = new QScrollArea(wirelessBox_);
     wirelessScroll_->setObjectName("ColorPage-wirelessTiles");
     wirelessScroll_->setFrameShape(QFrame::NoFrame);
-    wirelessScroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    wirelessScroll_->setStyleSheet(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:horizontal { height: 4px; background: transparent; }"
+        "QScrollBar:vertical { width: 4px; background: transparent; }"
+        "QScrollBar::handle { background: rgba(255,255,255,70); border-radius: 2px; min-width: 30px; min-height: 30px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
     auto* tilesHolder = new QWidget;
     wirelessGrid_ = new QGridLayout(tilesHolder);
     wirelessGrid_->setContentsMargins(0, 0, 0, 0);
