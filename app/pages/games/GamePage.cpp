@@ -370,11 +370,11 @@ void GamePage::closeEditor(bool saved) {
 }
 
 void GamePage::openRootTip() {
-    DialogModel tip =
-        adminTipDialogModel(context_.language, [this] { gameState().tapRootTipRestart(); }, dialogs_.closer());
+    DialogModel question =
+        gameQuestionDialogModel(context_.language, [this] { gameState().tapRootTipRestart(); }, dialogs_.closer());
     // Answered with one of its buttons only.
-    tip.closesOnOutsideTap = false;
-    dialogs_.open(std::move(tip));
+    question.closesOnOutsideTap = false;
+    dialogs_.open(std::move(question));
 }
 
 void GamePage::showMessage(const std::string& key) {
