@@ -147,6 +147,34 @@ TEST(ShellFrameWidget, TabClickSwitchesTopPagesWithTheLifecycleAndLanguageRelabe
     EXPECT_EQ(frame.titleBar().tabs()[1]->text(), QString::fromUtf8("Ustawienia"));
 }
 
+// The bar lies over the top of the pages: its empty stretches leave the clicks
+// to the page's controls beneath, its own pieces keep theirs.
+TEST(ShellFrameWidget, TitleBarLeavesClicksOnItsEmptyStretchesToThePage) {
+    FrameHarness h;
+    ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
+    frame.resize(1280, 720);
+    frame.show();
+    TitleBar& bar = frame.titleBar();
+    const auto tabs = bar.tabs();
+    ASSERT_FALSE(tabs.empty());
+    // A page control between the last tab and minimise, reaching up into the bar.
+    const int left = tabs.back()->geometry().right() + 20;
+    ASSERT_LT(left + 60, bar.minimiseButton()->x());
+    auto* control = new QPushButton("page control", frame.topPage(frame.shownIndex()));
+    control->setGeometry(left, 10, 60, 60);
+    control->show();
+
+    const QPoint middle = control->mapTo(&frame, control->rect().center());
+    ASSERT_TRUE(bar.geometry().contains(middle)) << "the control lies under the bar";
+    EXPECT_EQ(frame.childAt(middle), control);
+    EXPECT_EQ(frame.childAt(tabs[0]->mapTo(&frame, tabs[0]->rect().center())), tabs[0]);
+    EXPECT_EQ(frame.childAt(bar.closeButton()->mapTo(&frame, bar.closeButton()->rect().center())), bar.closeButton());
+    // The logo is the bar's own: a press there drags the window.
+    auto* logo = bar.findChildren<QLabel*>().value(0);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(frame.childAt(logo->mapTo(&frame, logo->rect().center())), &bar);
+}
+
 TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {
     FrameHarness h;
     ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "FrameScreen.h"
+#include "ScreenKit.h"
 #include "model/KeyedThrottle.h"
 #include "pages/effects/EffectEditorPage.h"
 #include "pages/effects/EffectListPage.h"
 #include "shell/controls/AnimatedItemList.h"
+#include "shell/frame/PageFactory.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/titlebar/TitleBar.h"
 #include "time/QtScheduler.h"
@@ -19,6 +22,10 @@ using namespace luxa::shell;
 using namespace luxa::pages;
 
 namespace {
+
+// The stored indexes of the scene and music mode tabs.
+constexpr int kSceneTab = 5;
+constexpr int kMusicTab = 6;
 
 void settle(int ms) {
     QEventLoop loop;
@@ -82,35 +89,44 @@ private:
     std::vector<model::ModeEntry> list_;
 };
 
-template <typename Page>
-void place(ShellFrame& frame, Page* page) {
-    page->setGeometry(frame.rect());
-    page->show();
-    frame.titleBar().raise();
-}
-
 }  // namespace
 
-void renderEffectScreens(const EffectFrameScreen& frameScreen, LanguageState& language) {
-    QtScheduler scheduler;
-    model::KeyedThrottle throttle(scheduler);
-    std::vector<std::unique_ptr<PageContext>> contexts;
+void renderEffectScreens(const FrameScreen& frameScreen) {
+    // Kept by the builders, which stay registered after this returns.
+    struct Throttle {
+        Throttle() : keyed(screensScheduler()) {}
+        model::KeyedThrottle keyed;
+    };
+    auto throttle = std::make_shared<Throttle>();
+    // The home page's music and scene tabs build the fixture lists, with the ops
+    // the next screen asks for.
+    OneLightBar device;
+    auto adjustNext = std::make_shared<std::function<void(FixtureEffectOps&)>>();
+    for (const EffectKind kind : {EffectKind::music, EffectKind::scene}) {
+        PageFactory::forThisThread().add(
+            kind == EffectKind::music ? "MusicPageNavigation" : "ScenePageNavigation",
+            [adjustNext, kind, throttle](PageContext& context, QWidget* parent) -> PageView* {
+                auto ops = std::make_unique<FixtureEffectOps>(kind);
+                if (*adjustNext) (*adjustNext)(*ops);
+                return new EffectListPage(twinOf(kind), context, std::move(ops), &throttle->keyed, parent);
+            });
+    }
     const auto listScreen = [&](const QString& name, EffectKind kind, std::function<void(FixtureEffectOps&)> adjust,
                                 std::function<void(EffectListPage&)> act) {
-        frameScreen(name, [&](ShellFrame& frame) {
-            contexts.push_back(std::make_unique<PageContext>(PageContext{language, scheduler, {}}));
-            auto& ctx = contexts.back();
-            ctx->services.dialogs = &frame.dialogs();
-            ctx->services.toastLayer = &frame;
-            auto ops = std::make_unique<FixtureEffectOps>(kind);
-            adjust(*ops);
-            auto* page = new EffectListPage(twinOf(kind), *ctx, std::move(ops), &throttle, &frame);
-            place(frame, page);
-            settle(200);
-            act(*page);
-            settle(450);
-            if (auto* list = page->cardList()) list->finishAnimations();
-        });
+        *adjustNext = std::move(adjust);
+        frameScreen(
+            name,
+            [&](ShellFrame& frame) {
+                auto* page = dynamic_cast<EffectListPage*>(
+                    showModeTab(frame, kind == EffectKind::music ? kMusicTab : kSceneTab));
+                if (page == nullptr) return;
+                settle(200);
+                act(*page);
+                settle(450);
+                if (auto* list = page->cardList()) list->finishAnimations();
+            },
+            device.setup());
+        *adjustNext = {};
     };
 
     listScreen("effects-music-list", EffectKind::music, [](FixtureEffectOps& ops) { ops.saved = 7; },

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "FrameScreen.h"
 #include "ScreenKit.h"
+#include "shell/frame/PageFactory.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePage.h"
@@ -20,6 +22,9 @@ using namespace luxa::shell;
 using namespace luxa::pages;
 
 namespace {
+
+// The stored index of the game mode tab.
+constexpr int kGameTab = 2;
 
 model::GameModel game(int id, const char* name, std::vector<std::vector<int>> keySets) {
     model::GameModel g;
@@ -88,38 +93,32 @@ private:
     model::GameModeSettings settings_;
 };
 
-// The page over the frame's content, under the title bar.
-template <typename Page>
-void place(ShellFrame& frame, Page* page) {
-    page->setGeometry(frame.rect());
-    page->show();
-    frame.titleBar().raise();
-    // Toasts show above the page, as in the program's frame.
-    if (auto* toasts = frame.findChild<QWidget*>("ToastLayer")) toasts->raise();
-}
-
 }  // namespace
 
-void renderGameScreens(const FrameScreen& frameScreen, LanguageState& language) {
-    QtScheduler scheduler;
-    // The contexts outlive every frame (and the pages inside them).
-    std::vector<std::unique_ptr<PageContext>> contexts;
+void renderGameScreens(const FrameScreen& frameScreen) {
+    // The home page's game tab builds the fixture page, with the ops the next
+    // screen asks for.
+    OneLightBar device;
+    auto adjustNext = std::make_shared<std::function<void(FixtureGameOps&)>>();
+    PageFactory::forThisThread().add("GamePageNavigation", [adjustNext](PageContext& context, QWidget* parent) -> PageView* {
+        auto ops = std::make_unique<FixtureGameOps>();
+        if (*adjustNext) (*adjustNext)(*ops);
+        return new GamePage(context, std::move(ops), parent);
+    });
     const auto gamePage = [&](const QString& name, std::function<void(FixtureGameOps&)> adjust,
                               std::function<void(GamePage&)> act, std::function<void(GamePage&)> settle = {}) {
-        frameScreen(name, [&](ShellFrame& frame) {
-            contexts.push_back(std::make_unique<PageContext>(PageContext{language, scheduler, {}}));
-            auto& ctx = contexts.back();
-            ctx->services.dialogs = &frame.dialogs();
-            ctx->services.toastLayer = &frame;
-            auto ops = std::make_unique<FixtureGameOps>();
-            adjust(*ops);
-            auto* page = new GamePage(*ctx, std::move(ops), &frame);
-            place(frame, page);
-            runEvents(60);
-            act(*page);
-            runEvents(300);
-            if (settle) settle(*page);
-        });
+        *adjustNext = std::move(adjust);
+        frameScreen(
+            name,
+            [&](ShellFrame& frame) {
+                auto* page = dynamic_cast<GamePage*>(showModeTab(frame, kGameTab));
+                if (page == nullptr) return;
+                act(*page);
+                runEvents(300);
+                if (settle) settle(*page);
+            },
+            device.setup());
+        *adjustNext = {};
     };
 
     gamePage("games-game-page-own-game", [](FixtureGameOps&) {}, [](GamePage&) {});

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "ScreenKit.h"
+#include "pages/home/HomeTabRules.h"
+#include "shell/frame/ShellFrame.h"
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
@@ -44,10 +46,17 @@ std::shared_ptr<model::ProductWirelessManagerModel> manager(
     return hub;
 }
 
+// The stored index of the mode tab that shows the page.
+int tabOfPage(const std::string& pageName) {
+    for (const pages::ModeTab& tab : pages::modeTabRecords()) {
+        if (tab.pageName == pageName) return tab.index;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int renderModeScreens(const QString& folder, shell::LanguageState& language, Scheduler& scheduler) {
-    int failures = 0;
+void renderModeScreens(const FrameScreen& frameScreen) {
     QTemporaryDir dir;
     model::ConfigStores stores(model::ConfigFolders{dir.filePath("user").toStdString(), dir.filePath("assets").toStdString()});
     struct Fixture {
@@ -129,31 +138,26 @@ int renderModeScreens(const QString& folder, shell::LanguageState& language, Sch
         NoDeviceThread deviceThread;
         device::ColorOutput output(products, deviceThread);
         for (const auto& pageName : fixture.pages.empty() ? pageNames : fixture.pages) {
-            shell::PageContext context{language, scheduler};
-            context.services.products = &products;
-            context.services.stores = &stores;
-            context.services.colorOutput = &output;
-            QWidget window;
-            prepareScreenWindow(window);
-            shell::PageView* page = shell::PageFactory::forThisThread().build(pageName, context, &window);
-            if (page == nullptr) {
-                ++failures;
-                continue;
-            }
-            page->setGeometry(window.rect());
-            window.show();
-            page->ensureCreated();
-            runEvents(1700);  // past the colour page's first wireless refresh
-            page->state().refreshIfMounted();
-            runEvents(20);
-            if (fixture.act) fixture.act(*page);
+            FrameSetup setup;
+            setup.products = &products;
+            setup.pages.products = &products;
+            setup.pages.stores = &stores;
+            setup.pages.colorOutput = &output;
             QString name = QString::fromStdString(pageName).toLower().replace("page", "");
             if (name == "color") name = "colour";
-            if (!savePng(window, folder, "modes-" + name + "-" + fixture.name)) ++failures;
-            page->closePage();
+            frameScreen(
+                "modes-" + name + "-" + fixture.name,
+                [&](shell::ShellFrame& frame) {
+                    shell::PageView* page = showModeTab(frame, tabOfPage(pageName));
+                    if (page == nullptr) return;
+                    runEvents(1700);  // past the colour page's first wireless refresh
+                    page->state().refreshIfMounted();
+                    runEvents(20);
+                    if (fixture.act) fixture.act(*page);
+                },
+                setup);
         }
     }
-    return failures;
 }
 
 }  // namespace luxa::screens

@@ -2,14 +2,12 @@
 // The colour, sync, movie and white pages for a light bar, the linked group and
 // a wireless manager with sub-devices.
 
-#include <QString>
-
-#include "shell/page/LanguageState.h"
-#include "time/Scheduler.h"
+#include "FrameScreen.h"
 
 namespace luxa::screens {
 
-// Writes "modes-<page>-<device>.png" into `folder`; the number that failed.
-int renderModeScreens(const QString& folder, shell::LanguageState& language, Scheduler& scheduler);
+// The screens "modes-<page>-<device>", each page under its tab of the home page
+// inside a main frame drawn by `frameScreen`.
+void renderModeScreens(const FrameScreen& frameScreen);
 
 }  // namespace luxa::screens

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ScreenKit.h"
+#include "shell/frame/ShellFrame.h"
 #include "device/DeviceFindStatus.h"
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
@@ -29,7 +30,7 @@ std::shared_ptr<model::ProductModel> product(int type, const std::string& port) 
 
 }  // namespace
 
-int renderProductScreens(const QString& folder) {
+void renderProductScreens(const FrameScreen& frameScreen) {
     QTemporaryDir dir;
     const std::filesystem::path root = dir.path().toStdString();
     model::ConfigStores stores(model::ConfigFolders{root, root});
@@ -38,20 +39,19 @@ int renderProductScreens(const QString& folder) {
     NoDeviceThread deviceThread;
     shell::SerialPortListController deviceList(shell::DeviceListServices{
         products, stores.preferences(), stores.lightBarUserConfigStore(), deviceThread, nullptr, nullptr, nullptr, nullptr, {}});
-    QtScheduler scheduler;
-    shell::LanguageState language(1);
-
-    int failures = 0;
     auto screen = [&](const QString& name, const device::DeviceFindStatus& report) {
         deviceList.onDeviceFindStatus(report);
-        shell::PageContext context{language, scheduler};
-        context.services.products = &products;
-        context.services.deviceList = &deviceList;
-        pages::SelectProductPage page(context, nullptr);
-        page.resize(kWidth, kHeight);
-        page.show();
-        runEvents(50);
-        if (!savePng(page, folder, QStringLiteral("product-") + name)) ++failures;
+        FrameSetup setup;
+        setup.products = &products;
+        setup.pages.products = &products;
+        setup.pages.deviceList = &deviceList;
+        frameScreen(
+            QStringLiteral("product-") + name,
+            [&](shell::ShellFrame& frame) {
+                frame.switcher().switchTo("SelectProductPage");
+                runEvents(200);
+            },
+            setup);
     };
     screen("empty-usb-occupied", device::DeviceFindStatus{device::kStatusUsbOccupy, {}, 0});
     screen("one-device", device::DeviceFindStatus{"", {product(1, "/dev/ttyUSB0")}, 0});
@@ -63,7 +63,6 @@ int renderProductScreens(const QString& folder) {
                                                      product(3, "/dev/ttyUSB4")},
                                                     0});
     stores.flush();
-    return failures;
 }
 
 }  // namespace luxa::screens

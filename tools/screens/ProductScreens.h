@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "FrameScreen.h"
 
 namespace luxa::screens {
 
 // The product selection page: empty with the status text, with one device and with
-// two devices and the linkage tile. Returns the number of screens that failed.
-int renderProductScreens(const QString& folder);
+// two devices and the linkage tile, inside a main frame drawn by `frameScreen`.
+void renderProductScreens(const FrameScreen& frameScreen);
 
 }  // namespace luxa::screens

@@ -51,6 +51,7 @@
 #include "HomeScreens.h"
 #include "ScreenKit.h"
 #include "SpecialScreens.h"
+#include "FrameScreen.h"
 
 namespace luxa::screens {
 
@@ -83,7 +84,7 @@ struct ScreenFixtures::Parts {
           language(1), tray(nullptr, scheduler, window, language, "icon.ico"),
           actions(preferences, &tray, window, throttle) {}
 
-    QtScheduler scheduler;
+    Scheduler& scheduler = screensScheduler();
     model::PreferencesStore store;
     model::PreferencesService preferences;
     model::DeviceSelectionState selection;
@@ -96,14 +97,14 @@ struct ScreenFixtures::Parts {
     TitleBarActions actions;
 };
 
-ScreenFixtures::ScreenFixtures() {
+ScreenFixtures::ScreenFixtures(int screenWidth, int screenHeight) {
     const std::filesystem::path assets = paths::dataDir() / "assets";
     setAssetDir(assets);
     if (!theme::registerFonts(QString::fromStdString((assets / "fonts").string()))) {
         std::fprintf(stderr, "luxa-screens: no font in %s/fonts; using the default font\n", assets.c_str());
     }
     UiScale::forThisThread() = UiScale{};
-    UiScale::forThisThread().setScreen(1920, 1080, 1);
+    UiScale::forThisThread().setScreen(screenWidth, screenHeight, 1);
     UiScale::forThisThread().computeWindowSize();
     // The program's pages, registered as the program does, so the frame screens
     // below show them rather than their placeholders.
@@ -120,15 +121,22 @@ ScreenFixtures::ScreenFixtures() {
 
 ScreenFixtures::~ScreenFixtures() = default;
 
-int ScreenFixtures::renderAll(const QString& folder) {
+int ScreenFixtures::renderAll(const ScreenSink& sink) {
+    setScreenSink(sink);
     int failures = 0;
     auto save = [&](QWidget& widget, const QString& name) {
-        if (!savePng(widget, folder, name)) ++failures;
+        if (!deliverScreen(widget, name)) ++failures;
     };
     Parts& p = *parts_;
-    auto frameScreen = [&](const QString& name, const std::function<void(ShellFrame&)>& arrange) {
-        ShellFrame frame(ShellServices{p.scheduler, p.language, p.products, p.actions, p.window});
-        frame.resize(kWidth, kHeight);
+    const FrameScreen frameScreen = [&](const QString& name, const std::function<void(ShellFrame&)>& arrange,
+                                        const FrameSetup& setup) {
+        ShellServices services{p.scheduler, p.language, setup.products != nullptr ? *setup.products : p.products,
+                               p.actions, p.window};
+        services.pages = setup.pages;
+        if (services.pages.preferences == nullptr) services.pages.preferences = &p.preferences;
+        if (services.pages.products == nullptr) services.pages.products = &services.products;
+        ShellFrame frame(services);
+        frame.resize(windowWidth(), windowHeight());
         frame.show();
         runEvents(50);
         arrange(frame);
@@ -138,24 +146,24 @@ int ScreenFixtures::renderAll(const QString& folder) {
     };
 
     // Top pages and the title bar's three logo blocks.
-    frameScreen("01-product-page", [](ShellFrame&) {});
+    frameScreen("01-product-page", [](ShellFrame&) {}, {});
     frameScreen("02-home-page-light-bar", [&](ShellFrame& frame) {
         p.products.products->push_back(lightBar());
         p.selection.selectedId = p.products.products->front()->getIdentityID();
         frame.switcher().switchTo("HomePage");
         runEvents(350);
-    });
+    }, {});
     frameScreen("03-settings-page-linked", [&](ShellFrame& frame) {
         p.selection.isLinkage = true;
         frame.switcher().switchTo("SettingHomePage");
         runEvents(1200);  // the settings list slides in
-    });
+    }, {});
     p.selection.isLinkage = false;
     p.language.setLanguageIndex(0);
     frameScreen("04-home-page-polish", [&](ShellFrame& frame) {
         frame.switcher().switchTo("HomePage");
         runEvents(350);
-    });
+    }, {});
     p.language.setLanguageIndex(1);
     p.products.products->clear();
     p.selection.selectedId.clear();
@@ -165,7 +173,7 @@ int ScreenFixtures::renderAll(const QString& folder) {
         frameScreen(name, [&](ShellFrame& frame) {
             open(frame);
             runEvents(250);
-        });
+        }, {});
     };
     dialogScreen("05-dialog-standard", [&](ShellFrame& frame) {
         std::vector<DialogButtonModel> buttons;
@@ -191,22 +199,20 @@ int ScreenFixtures::renderAll(const QString& folder) {
         if (Toast* toast = showToast(&frame, QString::fromStdString(p.language.translate("successResetDefault")))) {
             toast->settle();
         }
-    });
+    }, {});
 
-    // A page reached through a route, with its back button.
-    {
-        PageContext context{p.language, p.scheduler};
-        QWidget window;
-        prepareScreenWindow(window);
-        if (PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", context, &window)) {
-            page->setGeometry(window.rect());
-            window.show();
-            runEvents(20);
+    // A page reached through a route (the game key page under the game tab), with its back button.
+    OneLightBar routeDevice;
+    frameScreen(
+        "11-route-page-back-button",
+        [&](ShellFrame& frame) {
+            PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", frame.pageContext(), nullptr);
+            if (page == nullptr) return;
+            showInModeArea(frame, 2, page);
             page->state().enableBackButton();
             runEvents(20);
-            save(window, "11-route-page-back-button");
-        }
-    }
+        },
+        routeDevice.setup());
 
     // The update offers, the failed check and the protected-folder tip, as the
     // update service and the administrator check open them.
@@ -339,13 +345,14 @@ int ScreenFixtures::renderAll(const QString& folder) {
         runEvents(50);
         save(page, "10-common-controls");
     }
-    failures += renderProductScreens(folder);
-    failures += renderModeScreens(folder, p.language, p.scheduler);
-    failures += renderHomeScreens(folder);
-    renderSettingsScreens(dir_.path(), save);
-    failures += renderSpecialScreens(folder);
-    renderGameScreens(frameScreen, p.language);
-    renderEffectScreens(frameScreen, p.language);
+    renderProductScreens(frameScreen);
+    renderModeScreens(frameScreen);
+    failures += renderHomeScreens(frameScreen);
+    renderSettingsScreens(dir_.path(), frameScreen);
+    failures += renderSpecialScreens(frameScreen);
+    renderGameScreens(frameScreen);
+    renderEffectScreens(frameScreen);
+    setScreenSink({});
     return failures;
 }
 

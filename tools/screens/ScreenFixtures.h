@@ -7,15 +7,19 @@
 
 #include <memory>
 
+#include "ScreenKit.h"
+
 namespace luxa::screens {
 
 class ScreenFixtures {
 public:
-    ScreenFixtures();
+    // The screens of the program's window on a screen of that many physical
+    // pixels (scale 1): 1920 x 1080 gives the 1280 x 720 window.
+    ScreenFixtures(int screenWidth, int screenHeight);
     ~ScreenFixtures();
 
-    // Writes every screen into `folder`; the number of screens that failed.
-    int renderAll(const QString& folder);
+    // Draws every screen and hands each to `sink`; the number that failed.
+    int renderAll(const ScreenSink& sink);
 
 private:
     struct Parts;

@@ -5,11 +5,31 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
+#include <cmath>
 
 #include "shell/ui/Theme.h"
+#include "shell/ui/UiScale.h"
+#include "time/QtScheduler.h"
 
 namespace luxa::screens {
+
+namespace {
+
+ScreenSink& sink() {
+    static ScreenSink current;
+    return current;
+}
+
+}  // namespace
+
+Scheduler& screensScheduler() {
+    // Never destroyed: what holds it may live until the process ends.
+    static auto* scheduler = new QtScheduler;
+    return *scheduler;
+}
+
+int windowWidth() { return static_cast<int>(std::lround(shell::scaleWidth(1920))); }
+int windowHeight() { return static_cast<int>(std::lround(shell::scaleHeight(1080))); }
 
 void runEvents(int ms) {
     QEventLoop loop;
@@ -18,21 +38,15 @@ void runEvents(int ms) {
 }
 
 void prepareScreenWindow(QWidget& window) {
-    window.resize(kWidth, kHeight);
+    window.resize(windowWidth(), windowHeight());
     window.setAutoFillBackground(true);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, shell::theme::color(shell::theme::kBackground));
     window.setPalette(palette);
 }
 
-bool savePng(QWidget& widget, const QString& folder, const QString& name) {
-    const QString path = folder + "/" + name + ".png";
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+void setScreenSink(ScreenSink next) { sink() = std::move(next); }
+
+bool deliverScreen(QWidget& widget, const QString& name) { return !sink() || sink()(widget, name); }
 
 }  // namespace luxa::screens

@@ -4,13 +4,13 @@
 // each status and the about page.
 
 #include <QString>
-#include <QWidget>
 
-#include <functional>
+#include "FrameScreen.h"
 
 namespace luxa::screens {
 
-// `save` writes the widget as "<name>.png"; returns nothing, failures are counted there.
-void renderSettingsScreens(const QString& workFolder, const std::function<void(QWidget&, const QString&)>& save);
+// Each screen is the settings top page inside a main frame drawn by
+// `frameScreen`, over settings written into `workFolder`.
+void renderSettingsScreens(const QString& workFolder, const FrameScreen& frameScreen);
 
 }  // namespace luxa::screens

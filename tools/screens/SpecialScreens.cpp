@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "ScreenKit.h"
+#include "shell/frame/ShellFrame.h"
 #include "model/KeyedThrottle.h"
 #include "model/ProductManager.h"
 #include "pages/special/LightBarPage.h"
@@ -60,7 +61,7 @@ struct World {
         products.products->push_back(bar);
         selection.selectedId = manager->getIdentityID();
     }
-    QtScheduler scheduler;
+    Scheduler& scheduler = screensScheduler();
     shell::LanguageState language{1};
     model::DeviceSelectionState selection;
     model::ProductManager products{selection};
@@ -70,62 +71,48 @@ struct World {
     std::shared_ptr<model::LightBarModel> bar;
 };
 
-// The content area of the home page with a dialog layer over the whole window.
-struct Window {
-    Window() : overlay(new shell::DialogOverlay(&root)), dialogs(world.scheduler, *overlay) {
-        prepareScreenWindow(root);
-    }
-    ~Window() {
-        delete page;  // it closes its own dialogs through the service, which goes after it
-    }
-    void place(QWidget* shown) {
-        page = shown;
-        page->setParent(&root);
-        page->setGeometry(0, 0, kWidth, kHeight);
-        page->show();
-        overlay->raise();
-    }
-    World world;
-    QWidget root;
-    shell::DialogOverlay* overlay;
-    shell::DialogService dialogs;
-    QPointer<QWidget> page;
-};
+// The special tab's stored index.
+constexpr int kSpecialTab = 7;
 
 }  // namespace
 
-int renderSpecialScreens(const QString& folder) {
-    int failures = 0;
-    auto save = [&](QWidget& widget, const QString& name) {
-        if (!savePng(widget, folder, name)) ++failures;
+int renderSpecialScreens(const FrameScreen& frameScreen) {
+    auto setupOf = [](World& world) {
+        FrameSetup setup;
+        setup.products = &world.products;
+        setup.pages.products = &world.products;
+        return setup;
     };
 
-    auto subdeviceScreen = [&](const QString& name, const std::function<void(SubDeviceAreaPage&, Window&)>& arrange) {
-        Window window;
-        auto state = std::make_unique<SubDeviceAreaPageState>(
-            window.world.language, window.world.scheduler,
-            SubDeviceAreaPageServices{window.world.products, window.world.deviceThread, window.world.throttle, nullptr,
-                                      &window.dialogs, nullptr, nullptr});
-        auto* page = new SubDeviceAreaPage(std::move(state));
-        window.place(page);
-        window.root.show();
-        page->ensureCreated();
-        runEvents(450);
-        arrange(*page, window);
-        runEvents(300);
-        save(window.root, name);
+    auto subdeviceScreen = [&](const QString& name, const std::function<void(SubDeviceAreaPage&, World&)>& arrange) {
+        World world;
+        frameScreen(
+            name,
+            [&](shell::ShellFrame& frame) {
+                auto state = std::make_unique<SubDeviceAreaPageState>(
+                    world.language, world.scheduler,
+                    SubDeviceAreaPageServices{world.products, world.deviceThread, world.throttle, nullptr,
+                                              &frame.dialogs(), nullptr, nullptr});
+                auto* page = new SubDeviceAreaPage(std::move(state));
+                showInModeArea(frame, kSpecialTab, page);
+                page->ensureCreated();
+                runEvents(450);
+                arrange(*page, world);
+                runEvents(300);
+            },
+            setupOf(world));
     };
-    subdeviceScreen("special-subdevice-area", [](SubDeviceAreaPage&, Window&) {});
-    subdeviceScreen("special-subdevice-loading", [](SubDeviceAreaPage& page, Window&) { page.pageState().scanSubDevices(); });
-    subdeviceScreen("special-subdevice-failed", [](SubDeviceAreaPage& page, Window& window) {
+    subdeviceScreen("special-subdevice-area", [](SubDeviceAreaPage&, World&) {});
+    subdeviceScreen("special-subdevice-loading", [](SubDeviceAreaPage& page, World&) { page.pageState().scanSubDevices(); });
+    subdeviceScreen("special-subdevice-failed", [](SubDeviceAreaPage& page, World& world) {
         // A found sub-device that the next report no longer lists.
-        auto gone = window.world.manager->findWirelessDeviceList.front();
-        window.world.manager->findWirelessDeviceList.erase(window.world.manager->findWirelessDeviceList.begin());
+        auto gone = world.manager->findWirelessDeviceList.front();
+        world.manager->findWirelessDeviceList.erase(world.manager->findWirelessDeviceList.begin());
         page.pageState().changeSubDeviceArea(*gone, 6);
     });
     // Eight new sub-devices: more than the row shows at once; then scrolled to its end.
-    const auto eightNew = [](SubDeviceAreaPage& page, Window& window) {
-        auto& found = window.world.manager->findWirelessDeviceList;
+    const auto eightNew = [](SubDeviceAreaPage& page, World& world) {
+        auto& found = world.manager->findWirelessDeviceList;
         found.clear();
         for (int i = 0; i < 8; ++i) {
             std::shared_ptr<model::WirelessSubdeviceModel> sub;
@@ -133,15 +120,15 @@ int renderSpecialScreens(const QString& folder) {
             else sub = std::make_shared<model::K8RSubdeviceModel>();
             sub->deviceIndex = 10 + i;
             sub->mac = {0x3C, 0x71, 0xBF, 0x10, 0x33, i};
-            sub->manager = window.world.manager;
+            sub->manager = world.manager;
             found.push_back(sub);
         }
         page.pageState().reloadSubDeviceLists();
         page.pageState().refreshIfMounted();
     };
     subdeviceScreen("special-subdevice-eight-new", eightNew);
-    subdeviceScreen("special-subdevice-eight-new-scrolled", [&](SubDeviceAreaPage& page, Window& window) {
-        eightNew(page, window);
+    subdeviceScreen("special-subdevice-eight-new-scrolled", [&](SubDeviceAreaPage& page, World& world) {
+        eightNew(page, world);
         runEvents(50);
         SubDeviceAreaView& view = page.areaView();
         const QPointF at = view.tileRect(model::kUnassignedArea, 0).center();
@@ -152,56 +139,64 @@ int renderSpecialScreens(const QString& folder) {
         }
     });
     subdeviceScreen("special-subdevice-area-full",
-                    [](SubDeviceAreaPage& page, Window&) { page.pageState().showAreaLimitDialog(); });
+                    [](SubDeviceAreaPage& page, World&) { page.pageState().showAreaLimitDialog(); });
 
     {
-        Window window;
-        window.world.selection.isLinkage = true;
-        window.world.products.enterLinkedGroup(window.world.products.products);
-        window.world.products.lastSpecialProductId = window.world.bar->getIdentityID();
-        registerSpecialPages();
-        shell::PageContext context{window.world.language, window.world.scheduler};
-        context.services.products = &window.world.products;
-        context.services.dialogs = &window.dialogs;
-        auto* page = shell::PageFactory::forThisThread().build("SpecialProductHomePage", context, nullptr);
-        window.place(page);
-        window.root.show();
-        page->ensureCreated();
-        runEvents(900);
-        window.dialogs.closeAllDialogs();  // the once-a-run mounting tip
-        runEvents(200);
-        save(window.root, "special-home-two-products");
-        window.world.products.lastSpecialProductId = window.world.manager->getIdentityID();
-        page->closePage();
-        page->showPage();
-        runEvents(900);
-        save(window.root, "special-home-wireless-manager");
-        page->closePage();
+        World world;
+        world.selection.isLinkage = true;
+        world.products.enterLinkedGroup(world.products.products);
+        world.products.lastSpecialProductId = world.bar->getIdentityID();
+        frameScreen(
+            "special-home-two-products",
+            [&](shell::ShellFrame& frame) {
+                showModeTab(frame, kSpecialTab);
+                runEvents(900);
+                frame.dialogs().closeAllDialogs();  // the once-a-run mounting tip
+                runEvents(200);
+            },
+            setupOf(world));
+        world.products.lastSpecialProductId = world.manager->getIdentityID();
+        frameScreen(
+            "special-home-wireless-manager",
+            [&](shell::ShellFrame& frame) {
+                showModeTab(frame, kSpecialTab);
+                runEvents(900);
+                frame.dialogs().closeAllDialogs();
+                runEvents(200);
+            },
+            setupOf(world));
     }
     {
-        Window window;
-        window.world.selection.selectedId = window.world.bar->getIdentityID();
+        World world;
+        world.selection.selectedId = world.bar->getIdentityID();
         model::LightBarUserConfigStore store(std::filesystem::temp_directory_path() / "luxa-screens-nimraZavel.json",
                                              model::JsonFileStore::Mode::CreateIfMissing);
         model::LightBarConfigService config(store);
         SpecialViewModel argument;
         argument.type = model::kProductTypeZavel;
-        argument.key = window.world.bar->getIdentityID();
-        auto state = std::make_unique<LightBarPageState>(
-            window.world.language, window.world.scheduler,
-            LightBarPageServices{window.world.products, window.world.deviceThread, window.world.throttle, &config,
-                                 &window.dialogs, nullptr, [argument] { return std::optional<SpecialViewModel>(argument); }});
-        auto* page = new LightBarPage(std::move(state));
-        window.place(page);
-        window.root.show();
-        page->ensureCreated();
-        runEvents(500);
-        save(window.root, "special-light-bar-tip");
-        window.dialogs.closeAllDialogs();
-        runEvents(200);
-        save(window.root, "special-light-bar");
+        argument.key = world.bar->getIdentityID();
+        for (const bool tip : {true, false}) {
+            frameScreen(
+                tip ? "special-light-bar-tip" : "special-light-bar",
+                [&](shell::ShellFrame& frame) {
+                    auto state = std::make_unique<LightBarPageState>(
+                        world.language, world.scheduler,
+                        LightBarPageServices{world.products, world.deviceThread, world.throttle, &config,
+                                             &frame.dialogs(), nullptr,
+                                             [argument] { return std::optional<SpecialViewModel>(argument); }});
+                    auto* page = new LightBarPage(std::move(state));
+                    showInModeArea(frame, kSpecialTab, page);
+                    page->ensureCreated();
+                    runEvents(500);
+                    if (!tip) {
+                        frame.dialogs().closeAllDialogs();
+                        runEvents(200);
+                    }
+                },
+                setupOf(world));
+        }
     }
-    return failures;
+    return 0;
 }
 
 }  // namespace luxa::screens

@@ -1,23 +1,27 @@
-// luxa-screens FOLDER: draws every screen of the interface built so far, with
-// fixture devices and settings, offscreen at the 1280 x 720 window, one PNG per
-// screen, for people to look at.
+// luxa-screens FOLDER: draws every screen of the interface, with fixture devices
+// and settings, offscreen, one PNG per screen, for people to look at: the 1280 x
+// 720 window of a 1920 x 1080 screen in FOLDER/1280x720, and the window of a
+// 2560 x 1440 screen in FOLDER/1707x960.
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QLabel>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 
 #include "ScreenFixtures.h"
+
+namespace {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+constexpr ScreenSize kScreens[] = {{1920, 1080}, {2560, 1440}};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,12 +31,26 @@ int main(int argc, char** argv) {
     // No display needed.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "luxa-screens: cannot create %s\n", argv[1]);
-        return 1;
+    int failures = 0;
+    for (const ScreenSize screen : kScreens) {
+        luxa::screens::ScreenFixtures fixtures(screen.width, screen.height);
+        const QString folder = QStringLiteral("%1/%2x%3")
+                                   .arg(QString::fromLocal8Bit(argv[1]))
+                                   .arg(luxa::screens::windowWidth())
+                                   .arg(luxa::screens::windowHeight());
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "luxa-screens: cannot create %s\n", qPrintable(folder));
+            return 1;
+        }
+        failures += fixtures.renderAll([&folder](QWidget& widget, const QString& name) {
+            const QString path = folder + "/" + name + ".png";
+            if (!widget.grab().save(path)) {
+                std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
+                return false;
+            }
+            std::printf("%s\n", qPrintable(path));
+            return true;
+        });
     }
-    luxa::screens::ScreenFixtures fixtures;
-    const int failures = fixtures.renderAll(folder);
     return failures == 0 ? 0 : 1;
 }

@@ -150,7 +150,9 @@ void EffectListPage::rebuildEditAndDelete() {
     auto* row = new QWidget(this);
     row->setObjectName("editAndDelete");
     const int size = scaleHeightPx(kIconSize);
-    row->setFixedSize(scaleWidthPx(kIconSize * 2 + kIconGap), size);
+    // As wide as the second icon's right edge: rounded separately, the two
+    // scaled lengths may differ by a pixel.
+    row->setFixedSize(scaleWidthPx(kIconSize + kIconGap) + size, size);
     if (listState().showsEditAndDelete()) {
         auto* edit = iconButton("assets/images/edit.png", QStringLiteral("\u270E"), "editEffect",
                                 [this] { listState().editSelected(); }, row);

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/ProgramGameModeOps.h"
 #include "shell/controls/Buttons.h"
@@ -19,6 +21,7 @@
 #include "shell/dialogs/Toast.h"
 #include "shell/elevation/AdminTipDialog.h"
 #include "shell/dialogs/StandardDialogs.h"
+#include "shell/titlebar/TitleBar.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -342,6 +345,12 @@ void GamePage::resizeEvent(QResizeEvent* event) {
                     h - scaleHeightPx(80) - speedRow_->height());
     editDelete_->move(w - scaleWidthPx(150) - editDelete_->width(), scaleHeightPx(110));
     question_->move(scaleWidthPx(60), scaleHeightPx(110));
+    // The picture takes the room the controls leave: below the title bar,
+    // right of "?", left of the right column and above the speed row.
+    const int gap = scaleWidthPx(20);
+    const int column = std::min({gameColumn_->x(), musicBlock_->x(), editDelete_->x()});
+    illustration_->placeDrawingIn(QRect(QPoint(question_->geometry().right() + gap, scaleHeightPx(kTitleBarDesignHeight)),
+                                        QPoint(column - gap, speedRow_->y() - gap)));
     if (editor_ != nullptr) editor_->setGeometry(rect());
 }
 
@@ -370,11 +379,11 @@ void GamePage::closeEditor(bool saved) {
 }
 
 void GamePage::openRootTip() {
-    DialogModel tip =
-        adminTipDialogModel(context_.language, [this] { gameState().tapRootTipRestart(); }, dialogs_.closer());
+    DialogModel question =
+        gameQuestionDialogModel(context_.language, [this] { gameState().tapRootTipRestart(); }, dialogs_.closer());
     // Answered with one of its buttons only.
-    tip.closesOnOutsideTap = false;
-    dialogs_.open(std::move(tip));
+    question.closesOnOutsideTap = false;
+    dialogs_.open(std::move(question));
 }
 
 void GamePage::showMessage(const std::string& key) {

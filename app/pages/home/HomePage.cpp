@@ -27,7 +27,10 @@ using namespace luxa::shell;
 namespace {
 
 constexpr QRgb kBarColour = 0xFF192231;
-constexpr QRgb kSelectedPill = 0x32000000;
+// The current tab's pill is tinted with the accent and the hover pill is only a
+// faint lightening, so a tab under the pointer never looks like the current one.
+constexpr QRgb kSelectedPill = 0x59475DD5;
+constexpr QRgb kHoverPill = 0x1AFFFFFF;
 
 model::ProductManager& productsOf(PageContext& context) {
     return context.services.products != nullptr ? *context.services.products : model::ProductManager::instance();
@@ -128,7 +131,7 @@ protected:
             pill.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
             pill.lineTo(r.bottomLeft());
             pill.closeSubpath();
-            p.fillPath(pill, theme::color(current ? kSelectedPill : theme::kGrey));
+            p.fillPath(pill, QColor::fromRgba(current ? kSelectedPill : kHoverPill));
         }
         const double icon = scaleWidth(30);
         double x = scaleWidth(26);

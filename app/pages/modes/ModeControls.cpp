@@ -55,36 +55,6 @@ void RoundButton::paintEvent(QPaintEvent*) {
     }
 }
 
-MusicSyncSwitch::MusicSyncSwitch(std::function<void(bool)> onToggle, QWidget* parent)
-    : QAbstractButton(parent), onToggle_(std::move(onToggle)) {
-    setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (onToggle_) onToggle_(!on_);
-    });
-}
-
-QSize MusicSyncSwitch::sizeHint() const { return {scaleWidthPx(90), scaleHeightPx(40)}; }
-
-void MusicSyncSwitch::setOn(bool on) {
-    on_ = on;
-    update();
-}
-
-void MusicSyncSwitch::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = rect();
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(on_ ? theme::kAccent : theme::kGrey));
-    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    const double knob = box.height() * 35.0 / 40.0;
-    const double margin = (box.height() - knob) / 2;
-    const double x = on_ ? box.width() - knob - margin : margin;
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, margin, knob, knob));
-}
-
 SpeedPanel::SpeedPanel(LabelOf labelOf, std::function<void(int)> onSelected, QWidget* parent)
     : QWidget(parent), labelOf_(std::move(labelOf)) {
     setFixedSize(scaleWidthPx(120), scaleHeightPx(550));

@@ -34,22 +34,6 @@ private:
     QString icon_;
 };
 
-// The pill switch: on 0xFF475DD5, off 0xFF414858, white knob.
-class MusicSyncSwitch : public QAbstractButton {
-public:
-    explicit MusicSyncSwitch(std::function<void(bool)> onToggle, QWidget* parent = nullptr);
-    void setOn(bool on);
-    bool isOn() const { return on_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::function<void(bool)> onToggle_;
-    bool on_ = false;
-};
-
 // The three speed options in a column on a pill panel, with their labels.
 class SpeedPanel : public QWidget {
 public:

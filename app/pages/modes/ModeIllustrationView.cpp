@@ -1,9 +1,14 @@
 #include "pages/modes/ModeIllustrationView.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 #include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
 namespace luxa::pages {
@@ -13,6 +18,8 @@ using namespace luxa::shell;
 namespace {
 constexpr int kBoxWidth = 1600;
 constexpr int kBoxHeight = 1080;
+// How far a colour must be from the background to count as drawn.
+constexpr int kDrawnDifference = 40;
 }  // namespace
 
 ModeIllustrationView::ModeIllustrationView(QWidget* parent) : QWidget(parent), fade_(new QVariantAnimation(this)) {
@@ -51,7 +58,70 @@ void ModeIllustrationView::settle() {
 }
 
 QRect ModeIllustrationView::boxOf(const IllustrationLayer& layer) const {
-    return {0, scaleHeightPx(layer.top), width(), scaleHeightPx(layer.height)};
+    // The layers are placed on the design's picture box, scaled to this view.
+    const double scale = height() / static_cast<double>(kBoxHeight);
+    return {0, static_cast<int>(std::lround(layer.top * scale)), width(),
+            static_cast<int>(std::lround(layer.height * scale))};
+}
+
+QRect ModeIllustrationView::drawingAtDesignSize() {
+    if (layers_ == measuredLayers_ && !measuredDrawing_.isNull()) return measuredDrawing_;
+    const QRect design(0, 0, scaleWidthPx(kBoxWidth), scaleHeightPx(kBoxHeight));
+    const QRect kept = geometry();
+    setGeometry(QRect(pos(), design.size()));
+    QImage image(design.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        for (const auto& layer : layers_) {
+            const QPixmap& picture = scaledPicture(layer);
+            if (picture.isNull()) continue;
+            const QRect box = boxOf(layer);
+            p.save();
+            p.setClipRect(box);
+            p.drawPixmap(box.x() + (box.width() - picture.width()) / 2,
+                         box.y() + (box.height() - picture.height()) / 2, picture);
+            p.restore();
+        }
+    }
+    setGeometry(kept);
+    // Drawn: clearly apart from the page's background colour.
+    const QColor background = QColor::fromRgba(theme::kBackground);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            if (qAlpha(c) < 64) continue;
+            const int d = std::max({std::abs(qRed(c) - background.red()), std::abs(qGreen(c) - background.green()),
+                                    std::abs(qBlue(c) - background.blue())});
+            if (d <= kDrawnDifference) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    measuredLayers_ = layers_;
+    measuredDrawing_ = right < 0 ? design : QRect(QPoint(left, top), QPoint(right, bottom));
+    return measuredDrawing_;
+}
+
+void ModeIllustrationView::placeDrawingIn(const QRect& free) {
+    const QSize design(scaleWidthPx(kBoxWidth), scaleHeightPx(kBoxHeight));
+    const QRect drawing = drawingAtDesignSize();
+    if (free.width() <= 0 || free.height() <= 0 || drawing.isEmpty()) {
+        setGeometry(QRect(QPoint(0, 0), design));
+        return;
+    }
+    const double scale = std::min({1.0, free.width() / static_cast<double>(drawing.width()),
+                                   free.height() / static_cast<double>(drawing.height())});
+    const QSize size(static_cast<int>(std::floor(design.width() * scale)),
+                     static_cast<int>(std::floor(design.height() * scale)));
+    const QPointF centre(drawing.center().x() * scale, drawing.center().y() * scale);
+    setGeometry(QRect(QPoint(static_cast<int>(std::lround(free.center().x() - centre.x())),
+                             static_cast<int>(std::lround(free.center().y() - centre.y()))),
+                      size));
 }
 
 const QPixmap& ModeIllustrationView::scaledPicture(const IllustrationLayer& layer) {

@@ -1,5 +1,7 @@
 #include "pages/modes/ModePages.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
+#include "shell/titlebar/TitleBar.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -331,7 +334,7 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
     picture_->setObjectName("SyncPage-illustration");
     speeds_ = new SpeedPanel([&s](int i) { return textOf(s, speedOptions()[static_cast<std::size_t>(i)].labelKey); },
                              [&s](int i) { s.onSyncSpeedSelected(i); }, this);
-    switch_ = new MusicSyncSwitch([&s](bool on) { s.onSyncMusicSwitch(on); }, this);
+    switch_ = new ToggleSwitch(s.musicSync().on(), [&s](bool on) { s.onSyncMusicSwitch(on); }, this);
     switch_->setObjectName("SyncPage-musicSync");
     switchTitle_ = whiteLabel(bodyTextSize(), this);
     switchNote_ = whiteLabel(smallTextSize(), this, 0xFF787878);
@@ -372,6 +375,11 @@ void SyncPage::rebuildView() {
     slider_->setValue(s.brightnessPercent());
     slider_->adjustSize();
     slider_->move(scaleWidthPx(choice.linkPicture ? 465 : 580), bottom - slider_->height());
+    // The picture takes the room below the title bar, left of the right column
+    // and above the slider.
+    const int gap = scaleWidthPx(20);
+    const int column = std::min({speeds_->x(), switch_->x(), switchTitle_->x(), switchNote_->x()});
+    picture_->placeDrawingIn(QRect(QPoint(0, scaleHeightPx(kTitleBarDesignHeight)), QPoint(column - gap, slider_->y() - gap)));
 }
 
 // ---------------------------------------------------------------- movie page
@@ -495,6 +503,15 @@ void WhitePage::rebuildView() {
         labels_[i]->setText(textOf(s, WhitePageState::presets()[i].labelKey));
     }
     slider_->setValue(s.brightness());
+    placePicture();
+}
+
+void WhitePage::placePicture() {
+    // The picture takes the room below the title bar and above the presets.
+    if (buttons_.empty()) return;
+    layout()->activate();
+    const int top = scaleHeightPx(kTitleBarDesignHeight);
+    picture_->placeDrawingIn(QRect(0, top, width(), buttons_.front()->y() - scaleHeightPx(20) - top));
 }
 
 }  // namespace luxa::pages

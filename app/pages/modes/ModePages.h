@@ -14,6 +14,7 @@
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
 #include "shell/dialogs/DialogOwner.h"
+#include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;
@@ -75,7 +76,7 @@ public:
     SyncPage(shell::PageContext& context, QWidget* parent);
     SyncPageState& syncState() { return static_cast<SyncPageState&>(state()); }
     SpeedPanel& speedPanel() { return *speeds_; }
-    MusicSyncSwitch& musicSwitch() { return *switch_; }
+    ToggleSwitch& musicSwitch() { return *switch_; }
 
 protected:
     void rebuildView() override;
@@ -83,7 +84,7 @@ protected:
 private:
     ModeIllustrationView* picture_ = nullptr;
     SpeedPanel* speeds_ = nullptr;
-    MusicSyncSwitch* switch_ = nullptr;
+    ToggleSwitch* switch_ = nullptr;
     QLabel* switchTitle_ = nullptr;
     QLabel* switchNote_ = nullptr;
     shell::MySlider* slider_ = nullptr;
@@ -112,6 +113,8 @@ protected:
     void rebuildView() override;
 
 private:
+    void placePicture();
+
     ModeIllustrationView* picture_ = nullptr;
     std::vector<RoundButton*> buttons_;
     std::vector<QLabel*> labels_;

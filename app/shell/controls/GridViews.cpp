@@ -73,15 +73,37 @@ DropdownSelector::DropdownSelector(const QString& value, const QStringList& item
     setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
     setFont(theme::font(bodyTextSize()));
     setCursor(Qt::PointingHandCursor);
-    setView(new QListView);
+    auto* list = new QListView;
+    list->setObjectName("DropdownList");
+    setView(list);
     addItems(items);
     setCurrentText(value);
-    view()->setStyleSheet(QStringLiteral("QListView { color: white; background: %1; outline: none; }"
-                                         "QListView::item { padding: 4px %2px; }"
-                                         "QListView::item:selected { background: %3; }")
-                              .arg(theme::css(theme::kPanel))
-                              .arg(scaleWidthPx(22))
-                              .arg(theme::css(theme::kAccent)));
+    // The open list is a rounded panel of the theme, like the box it drops
+    // from: a frameless, see-through popup window around a rounded list, with
+    // the hovered row in grey and the chosen one in the accent.
+    if (QWidget* popup = list->parentWidget()) {
+        popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+        popup->setAttribute(Qt::WA_TranslucentBackground);
+        popup->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    }
+    const int radius = scaleHeightPx(14);
+    list->setStyleSheet(QStringLiteral("QListView { color: white; background: %1; border: 1px solid %4;"
+                                       " border-radius: %5px; padding: %6px; outline: none; }"
+                                       "QListView::item { padding: %7px %2px; border-radius: %8px; }"
+                                       "QListView::item:hover { background: %4; }"
+                                       "QListView::item:selected { background: %3; }"
+                                       "QScrollBar:vertical { width: 4px; background: transparent; margin: %5px 2px; }"
+                                       "QScrollBar::handle:vertical { background: %4; border-radius: 2px; min-height: 20px; }"
+                                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+                            .arg(theme::css(theme::kPanel))
+                            .arg(scaleWidthPx(22))
+                            .arg(theme::css(theme::kAccent))
+                            .arg(theme::css(theme::kGrey))
+                            .arg(radius)
+                            .arg(scaleHeightPx(6))
+                            .arg(scaleHeightPx(8))
+                            .arg(scaleHeightPx(10)));
     connect(this, &QComboBox::textActivated, this, [onChanged = std::move(onChanged)](const QString& text) {
         if (onChanged) onChanged(text);
     });

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 #include "shell/ui/Assets.h"
@@ -64,7 +65,12 @@ HueSlider::HueSlider(double width, double height, double hue, std::function<void
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     slider_ = new TrackSlider(TrackSlider::Look::hueTrack, 0, 360, hue, this);
-    slider_->setFixedSize(static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)));
+    // The bar is `height` tall; the box is as tall as the whole thumb with its
+    // shadow, so a thin bar does not cut the round thumb.
+    const int thumbBox = static_cast<int>(2 * TrackSlider::kThumbRadius) + 4;
+    slider_->setFixedSize(static_cast<int>(std::lround(width)),
+                          std::max(static_cast<int>(std::lround(height)), thumbBox));
+    slider_->setTrackHeight(height);
     row->addWidget(slider_);
     slider_->onMove = [this, onChanged = std::move(onChanged)](double v) {
         slider_->setValue(v);

@@ -23,20 +23,38 @@ void TrackSlider::setValue(double value) {
     update();
 }
 
-double TrackSlider::thumbRadius() const { return 8.0; }
+double TrackSlider::thumbRadius() const { return kThumbRadius; }
+
+double TrackSlider::trackHeight() const {
+    return trackHeight_ > 0 ? std::min<double>(trackHeight_, height()) : height();
+}
+
+QRectF TrackSlider::hueBar() const {
+    const double h = trackHeight();
+    return {width() / 16.0, (height() - h) / 2.0, width() * 14.0 / 16.0, h};
+}
+
+std::pair<double, double> TrackSlider::thumbTravel() const {
+    // The hue's thumb stays on its bar, whose ends are the hue's ends.
+    if (look_ == Look::hueTrack) {
+        const QRectF bar = hueBar();
+        return {bar.left() + thumbRadius(), std::max(bar.left() + thumbRadius(), bar.right() - thumbRadius())};
+    }
+    return {thumbRadius(), std::max(thumbRadius(), width() - thumbRadius())};
+}
 
 double TrackSlider::valueAt(double x) const {
-    const double left = thumbRadius();
-    const double span = width() - 2 * thumbRadius();
+    const auto [left, right] = thumbTravel();
+    const double span = right - left;
     if (span <= 0 || max_ <= min_) return min_;
     const double fraction = std::clamp((x - left) / span, 0.0, 1.0);
     return min_ + fraction * (max_ - min_);
 }
 
 double TrackSlider::thumbX() const {
-    const double span = width() - 2 * thumbRadius();
+    const auto [left, right] = thumbTravel();
     const double fraction = max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0;
-    return thumbRadius() + fraction * std::max(0.0, span);
+    return left + fraction * (right - left);
 }
 
 void TrackSlider::paintEvent(QPaintEvent*) {
@@ -53,8 +71,8 @@ void TrackSlider::paintEvent(QPaintEvent*) {
         p.setBrush(theme::color(theme::kAccent));
         p.drawRoundedRect(QRectF(left, cy - track / 2, thumbX() - left, track), track / 2, track / 2);
     } else {
-        // A rainbow bar from 1/16 to 15/16 of the width, as tall as the box.
-        const QRectF bar(width() / 16.0, 0, width() * 14.0 / 16.0, height());
+        // A rainbow bar from 1/16 to 15/16 of the width, as tall as the track.
+        const QRectF bar = hueBar();
         QLinearGradient g(bar.topLeft(), bar.topRight());
         const QRgb stops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
         for (int i = 0; i < 7; ++i) g.setColorAt(i / 6.0, QColor::fromRgba(stops[i]));

@@ -132,9 +132,11 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
         title->setObjectName("DialogTitle");
         title->setFont(theme::font(bodyTextSize(), QFont::Bold));
         title->setStyleSheet("color: #000000;");
-        title->setAlignment(Qt::AlignCenter);
+        title->setAlignment(align | Qt::AlignVCenter);
         title->setWordWrap(true);
-        column->addWidget(title, 0, align);
+        // The whole width, so a long title wraps there and the layout gives it
+        // the height of its lines (an aligned item keeps its one-line hint).
+        column->addWidget(title);
         column->addSpacing(px(model.titleGap));
     }
     if (model.content) {

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/LanguageState.h"
@@ -94,10 +96,9 @@ QWidget* step(const std::string& value, std::initializer_list<const char*> image
     return box;
 }
 
-}  // namespace
-
-DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart,
-                                std::function<void()> close) {
+// The size, buttons and frame both tips share; `content` fills them.
+DialogModel tipDialogModel(const LanguageState& language, std::function<void()> restart, std::function<void()> close,
+                           std::function<QWidget*()> content) {
     std::vector<DialogButtonModel> buttons;
     buttons.push_back(dialogButton(language.translate("cancel"), theme::kNeutralButton, std::move(close)));
     buttons.push_back(dialogButton(language.translate("gameRestApp"), theme::kAccent, std::move(restart)));
@@ -111,17 +112,36 @@ DialogModel adminTipDialogModel(const LanguageState& language, std::function<voi
     model.alignment = DialogAlignment::center;
     model.leftInset = 0;
     model.rightInset = 0;
-    model.content = [texts = [&language] {
-                         std::vector<std::string> out;
-                         for (const char* key :
-                              {"windowsSystemPermissionsTip", "windowsSystemPermissionsText1", "gameAnswerText2",
-                               "windowsSystemPermissionsText2_1", "windowsSystemPermissionsText2_1_2",
-                               "windowsSystemPermissionsText2_2", "windowsSystemPermissionsText2_3",
-                               "gameResolventText1", "gameResolventText2", "gameResolventText3"}) {
-                             out.push_back(language.translate(key));
-                         }
-                         return out;
-                     }()] {
+    model.content = std::move(content);
+    return model;
+}
+
+std::vector<std::string> translated(const LanguageState& language, std::initializer_list<const char*> keys) {
+    std::vector<std::string> out;
+    for (const char* key : keys) out.push_back(language.translate(key));
+    return out;
+}
+
+// The three illustrated steps after the last divider of a tip.
+void addSteps(QVBoxLayout& column, const std::string& first, const std::string& second, const std::string& third) {
+    column.addSpacing(scaleHeightPx(10));
+    column.addWidget(step(first, {"assets/images/rootSample.png"}));
+    column.addSpacing(scaleHeightPx(30));
+    column.addWidget(step(second, {"assets/images/rootSample2.png", "assets/images/rootSample4.png"}));
+    column.addSpacing(scaleHeightPx(30));
+    column.addWidget(step(third, {}));
+}
+
+}  // namespace
+
+DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart,
+                                std::function<void()> close) {
+    const auto texts = translated(language, {"windowsSystemPermissionsTip", "windowsSystemPermissionsText1",
+                                             "gameAnswerText2", "windowsSystemPermissionsText2_1",
+                                             "windowsSystemPermissionsText2_1_2", "windowsSystemPermissionsText2_2",
+                                             "windowsSystemPermissionsText2_3", "gameResolventText1",
+                                             "gameResolventText2", "gameResolventText3"});
+    return tipDialogModel(language, std::move(restart), std::move(close), [texts] {
         auto* content = new QWidget;
         content->setObjectName("AdminTip");
         auto* column = new QVBoxLayout(content);
@@ -135,16 +155,29 @@ DialogModel adminTipDialogModel(const LanguageState& language, std::function<voi
         column->addWidget(text(texts[2], true));
         column->addWidget(divider());
         for (std::size_t i = 3; i <= 6; ++i) column->addWidget(text(texts[i]));
-        column->addSpacing(scaleHeightPx(10));
-        column->addWidget(step(texts[7], {"assets/images/rootSample.png"}));
-        column->addSpacing(scaleHeightPx(30));
-        column->addWidget(step(texts[8], {"assets/images/rootSample2.png", "assets/images/rootSample4.png"}));
-        column->addSpacing(scaleHeightPx(30));
-        column->addWidget(step(texts[9], {}));
+        addSteps(*column, texts[7], texts[8], texts[9]);
         return content;
-    };
-    return model;
+    });
+}
+
+DialogModel gameQuestionDialogModel(const LanguageState& language, std::function<void()> restart,
+                                    std::function<void()> close) {
+    const auto texts = translated(language, {"gameQuestion", "gameQuestionText", "gameAnswerText2",
+                                             "gameResolventText1", "gameResolventText2", "gameResolventText3"});
+    return tipDialogModel(language, std::move(restart), std::move(close), [texts] {
+        auto* content = new QWidget;
+        content->setObjectName("GameQuestion");
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(text(texts[0], true));
+        column->addWidget(divider());
+        column->addWidget(text(texts[1]));
+        column->addWidget(text(texts[2], true));
+        column->addWidget(divider());
+        addSteps(*column, texts[3], texts[4], texts[5]);
+        return content;
+    });
 }
 
 }  // namespace luxa::shell
-

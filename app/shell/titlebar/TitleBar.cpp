@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 
@@ -188,6 +189,15 @@ void TitleBar::rebuild() {
     minimise_ = minimise;
     parts_.insert(parts_.end(), {close, minimise});
     for (QWidget* w : parts_) w->show();
+    limitHitArea();
+}
+
+void TitleBar::limitHitArea() {
+    // The bar lies over the top of the pages: its empty stretches let clicks
+    // through to them, so only its own pieces take clicks (and drag the window).
+    QRegion area;
+    for (QWidget* w : parts_) area += w->geometry();
+    if (!area.isEmpty()) setMask(area);
 }
 
 void TitleBar::resizeEvent(QResizeEvent* event) {
@@ -197,6 +207,7 @@ void TitleBar::resizeEvent(QResizeEvent* event) {
     const int rowCentre = scaleHeightPx(20) + scaleHeightPx(60 + 20 + 30) / 2;
     close_->move(width() - scaleWidthPx(55) - close_->width(), rowCentre - close_->height() / 2);
     minimise_->move(close_->x() - scaleWidthPx(20) - minimise_->width(), rowCentre - minimise_->height() / 2);
+    limitHitArea();
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {

@@ -18,6 +18,10 @@ namespace luxa::shell {
 
 class KeyCapButton;
 
+// The bar's height on the design canvas: the band at the top of every page that
+// its logo, tabs and window buttons take.
+inline constexpr double kTitleBarDesignHeight = 20 + 60 + 20 + 30;
+
 struct TitleBarModel {
     std::vector<std::string> tabNames;  // page names of the tabs shown
     int allPages = 3;                   // top pages, shown or not
@@ -50,6 +54,7 @@ protected:
 
 private:
     void rebuild();
+    void limitHitArea();
 
     LanguageState& language_;
     TitleBarActions& actions_;

@@ -14,6 +14,8 @@
 #include "OffscreenApp.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GamePage.h"
+#include "shell/dialogs/DialogOverlay.h"
+#include "shell/dialogs/DialogService.h"
 #include "shell/ui/UiScale.h"
 #include "time/QtScheduler.h"
 
@@ -67,6 +69,40 @@ TEST(GamePageWidget, SelectAddPickAndSave) {
     ASSERT_EQ(ops.user.size(), 1u);
     EXPECT_EQ(page->gameState().selectedGame(), 2);
     EXPECT_EQ(ops.lastRegistration(), (std::vector<std::vector<int>>{{65, 66}}));
+}
+
+// The "?" asks the game question (why game keys need the program elevated),
+// not the administrator-location tip.
+TEST(GamePageWidget, QuestionButtonOpensTheGameQuestion) {
+    luxa::test::offscreenApp();
+    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
+    shell::UiScale::forThisThread().computeWindowSize();
+    QtScheduler scheduler;
+    shell::LanguageState language(1);
+    QWidget window;
+    window.resize(1280, 720);
+    auto* overlay = new shell::DialogOverlay(&window);
+    shell::DialogService dialogs(scheduler, *overlay);
+    shell::PageContext context{language, scheduler, {}};
+    context.services.dialogs = &dialogs;
+    auto owned = std::make_unique<test::FakeGameModeOps>();
+    owned->builtIn = {fakeGame(1, "One", {{81}})};
+    auto* page = new GamePage(context, std::move(owned), &window);
+    page->setGeometry(window.rect());
+    overlay->raise();
+    window.show();
+    settle(60);
+
+    QTest::mouseClick(child(*page, "rootTipButton"), Qt::LeftButton);
+    settle(300);  // the dialog service opens a dialog after a short delay
+    EXPECT_NE(overlay->findChild<QWidget*>("GameQuestion"), nullptr);
+    EXPECT_EQ(overlay->findChild<QWidget*>("AdminTip"), nullptr);
+    // Answered with its buttons only: a tap on the dim around it leaves it open.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+    settle(50);
+    EXPECT_NE(overlay->findChild<QWidget*>("GameQuestion"), nullptr);
+    dialogs.closeAllDialogs();
+    delete page;
 }
 
 }  // namespace
