@@ -215,7 +215,7 @@ TEST_F(VersionPageTest, AnOfferWithoutAUsableInstallerAddressIsAFailedCheck) {
         prompts.calls.clear();
         page->onCheckButton();
         answer(200, std::string(R"({"version":"1.3.0","installUrl":")") + url + R"(","updateLevel":0})");
-        EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeAll", "dialog checkFailed"}));
+        EXPECT_EQ(prompts.calls, (std::vector<std::string>{"loading", "closeOwn", "dialog checkFailed"}));
         EXPECT_EQ(page->statusKey(), "checkFailed");
         EXPECT_EQ(updates->status(), shell::AppUpdateStatusEnum::checkVersion);
     }
