@@ -150,7 +150,8 @@ const std::vector<Case>& cases() {
          }},
         {"home page: wireless tip",
          [](Harness& h) -> Opened {
-             // A manager without sub-devices: no mode tab but the special one can light anything.
+             // Linked with a light bar and a manager without sub-devices: leaving the
+             // special tab asks first, and the tip's buttons switch the page's tab.
              struct Opened {
                  test::SpecialWorld world;
                  model::PreferencesStore store{world.dir / "config.json"};
@@ -158,11 +159,18 @@ const std::vector<Case>& cases() {
                  std::unique_ptr<HomePage> page;
              };
              auto opened = std::make_shared<Opened>();
-             opened->world.manager->wirelessDeviceList.clear();
-             h.context.services.products = &opened->world.products;
+             test::SpecialWorld& world = opened->world;
+             world.manager->wirelessDeviceList.clear();
+             world.products.enterLinkedGroup(
+                 std::make_shared<model::ProductList>(model::ProductList{world.manager, world.addLightBar("COM7")}));
+             h.context.services.products = &world.products;
              h.context.services.preferences = &opened->preferences;
              opened->page = std::make_unique<HomePage>(h.context);
-             h.shown(opened->page)->homeState().tapTab(0);
+             HomePageState& home = h.shown(opened->page)->homeState();
+             home.tapTab(kSpecialTab);
+             h.clock.advance(kModeTabShowDelay);
+             EXPECT_EQ(home.currentTab(), kSpecialTab);
+             home.tapTab(0);
              return opened;
          }},
         {"light bar page: mounting tip",
