@@ -20,12 +20,17 @@
 #include "FakeScheduler.h"
 #include "OffscreenApp.h"
 #include "SpecialFakes.h"
+#include "TempDir.h"
 #include "model/KeyedThrottle.h"
+#include "model/PreferencesService.h"
 #include "pages/effects/EffectEditorPage.h"
 #include "pages/effects/EffectTwins.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GamePage.h"
+#include "pages/home/HomePage.h"
 #include "pages/modes/ModePages.h"
+#include "pages/settings/GeneralPreferencesState.h"
+#include "pages/special/LightBarPageState.h"
 #include "pages/subdevice/SubDeviceAreaPageState.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/ui/UiScale.h"
@@ -142,6 +147,73 @@ const std::vector<Case>& cases() {
              EXPECT_FALSE(opened->state->pageList().empty());
              if (!opened->state->pageList().empty()) opened->state->renameSubDevice(*opened->state->pageList().front());
              return opened;
+         }},
+        {"home page: wireless tip",
+         [](Harness& h) -> Opened {
+             // Linked with a light bar and a manager without sub-devices: leaving the
+             // special tab asks first, and the tip's buttons switch the page's tab.
+             struct Opened {
+                 test::SpecialWorld world;
+                 model::PreferencesStore store{world.dir / "config.json"};
+                 model::PreferencesService preferences{store};
+                 std::unique_ptr<HomePage> page;
+             };
+             auto opened = std::make_shared<Opened>();
+             test::SpecialWorld& world = opened->world;
+             world.manager->wirelessDeviceList.clear();
+             world.products.enterLinkedGroup(
+                 std::make_shared<model::ProductList>(model::ProductList{world.manager, world.addLightBar("COM7")}));
+             h.context.services.products = &world.products;
+             h.context.services.preferences = &opened->preferences;
+             opened->page = std::make_unique<HomePage>(h.context);
+             HomePageState& home = h.shown(opened->page)->homeState();
+             home.tapTab(kSpecialTab);
+             h.clock.advance(kModeTabShowDelay);
+             EXPECT_EQ(home.currentTab(), kSpecialTab);
+             home.tapTab(0);
+             return opened;
+         }},
+        {"light bar page: mounting tip",
+         [](Harness& h) -> Opened {
+             struct Opened {
+                 test::SpecialWorld world;
+                 model::LightBarUserConfigStore store{world.dir / "nimraZavelUserConfig.json",
+                                                      model::JsonFileStore::Mode::CreateIfMissing};
+                 model::LightBarConfigService config{store};
+                 std::unique_ptr<LightBarPageState> state;
+             };
+             auto opened = std::make_shared<Opened>();
+             SpecialViewModel bar;
+             bar.type = 9;
+             bar.key = opened->world.addLightBar("COM7")->getIdentityID();
+             opened->state = std::make_unique<LightBarPageState>(
+                 h.language, h.clock,
+                 LightBarPageServices{opened->world.products, opened->world.deviceThread, opened->world.throttle,
+                                      &opened->config, &h.dialogs, &opened->world.modes,
+                                      [bar] { return std::optional<SpecialViewModel>(bar); }});
+             opened->state->create();
+             h.clock.advance(LightBarPageState::kLoadArgsDelay);
+             return opened;
+         }},
+        {"general preferences: tray question",
+         [](Harness& h) -> Opened {
+             // The program's preferences outlive every page.
+             static luxa::test::TempDir dir;
+             static model::PreferencesStore store{dir / "config.json"};
+             static model::PreferencesService preferences{store};
+             static struct : StartAtLogin {
+                 bool apply(bool, const std::string&, const std::string&, std::string&) override { return true; }
+             } startAtLogin;
+             auto state = std::make_shared<GeneralPreferencesState>(
+                 h.context, GeneralPreferencesParts{.preferences = preferences,
+                                                    .startAtLogin = startAtLogin,
+                                                    .programFolder = "/opt/luxa",
+                                                    .applyTrayVisibility = {},
+                                                    .dialogs = &h.dialogs,
+                                                    .notify = {},
+                                                    .replayListAnimation = {}});
+             state->toggle(GeneralSwitch::tray, true);
+             return state;
          }},
     };
     return table;
