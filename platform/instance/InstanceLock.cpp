@@ -57,19 +57,22 @@ LockOutcome InstanceLock::acquire() {
         error_ = "could not open " + lockFile_.string() + ": " + std::generic_category().message(errno);
         return LockOutcome::Failed;
     }
+    const LockOutcome outcome = lockOpenFile(fd, lockFile_, error_);
+    if (outcome == LockOutcome::Acquired) fd_ = fd;
+    return outcome;
+}
+
+LockOutcome lockOpenFile(int fd, const std::filesystem::path& file, std::string& error) {
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int code = errno;
-        ::close(fd);
-        if (code == EWOULDBLOCK) return LockOutcome::HeldByAnotherCopy;
-        error_ = "could not lock " + lockFile_.string() + ": " + std::generic_category().message(code);
-        return LockOutcome::Failed;
-    }
-    fd_ = fd;
-    return LockOutcome::Acquired;
+    if (result == 0) return LockOutcome::Acquired;
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) return LockOutcome::HeldByAnotherCopy;
+    error = "could not lock " + file.string() + ": " + std::generic_category().message(code);
+    return LockOutcome::Failed;
 }
 
 #endif

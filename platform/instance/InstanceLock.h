@@ -44,4 +44,11 @@ private:
 #endif
 };
 
+#ifndef _WIN32
+// Takes an exclusive lock on an open descriptor without waiting. On Acquired the
+// descriptor carries the lock and belongs to the caller; otherwise it is closed
+// and, on Failed, `error` names `file` and the system's reason.
+LockOutcome lockOpenFile(int fd, const std::filesystem::path& file, std::string& error);
+#endif
+
 }  // namespace luxa::instance

@@ -1,7 +1,6 @@
 #include "instance/UserFolderLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,19 +45,9 @@ LockOutcome UserFolderLock::acquire() {
         error_ = "could not open " + file.string() + ": " + reason(errno);
         return LockOutcome::Failed;
     }
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int code = errno;
-        ::close(fd);
-        if (code == EWOULDBLOCK) return LockOutcome::HeldByAnotherCopy;
-        error_ = "could not lock " + file.string() + ": " + reason(code);
-        return LockOutcome::Failed;
-    }
-    fd_ = fd;
-    return LockOutcome::Acquired;
+    const LockOutcome outcome = lockOpenFile(fd, file, error_);
+    if (outcome == LockOutcome::Acquired) fd_ = fd;
+    return outcome;
 }
 
 }  // namespace luxa::instance
