@@ -132,6 +132,17 @@ void addSteps(QVBoxLayout& column, const std::string& first, const std::string& 
     column.addWidget(step(third, {}));
 }
 
+// A tip's column: its bold heading over a divider, then its first paragraph.
+QVBoxLayout* tipColumn(QWidget& content, const std::string& heading, const std::string& paragraph) {
+    auto* column = new QVBoxLayout(&content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(text(heading, true));
+    column->addWidget(divider());
+    column->addWidget(text(paragraph));
+    return column;
+}
+
 }  // namespace
 
 DialogModel adminTipDialogModel(const LanguageState& language, std::function<void()> restart,
@@ -144,12 +155,7 @@ DialogModel adminTipDialogModel(const LanguageState& language, std::function<voi
     return tipDialogModel(language, std::move(restart), std::move(close), [texts] {
         auto* content = new QWidget;
         content->setObjectName("AdminTip");
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(text(texts[0], true));
-        column->addWidget(divider());
-        column->addWidget(text(texts[1]));
+        QVBoxLayout* column = tipColumn(*content, texts[0], texts[1]);
         column->addSpacing(scaleHeightPx(10));
         column->addSpacing(scaleHeightPx(30));
         column->addWidget(text(texts[2], true));
@@ -167,12 +173,7 @@ DialogModel gameQuestionDialogModel(const LanguageState& language, std::function
     return tipDialogModel(language, std::move(restart), std::move(close), [texts] {
         auto* content = new QWidget;
         content->setObjectName("GameQuestion");
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        column->addWidget(text(texts[0], true));
-        column->addWidget(divider());
-        column->addWidget(text(texts[1]));
+        QVBoxLayout* column = tipColumn(*content, texts[0], texts[1]);
         column->addWidget(text(texts[2], true));
         column->addWidget(divider());
         addSteps(*column, texts[3], texts[4], texts[5]);
