@@ -139,6 +139,7 @@ void SubDeviceAreaPageState::unbindAllSubDevices() {
         isUnbinding_ = false;
     });
     postCommand(ExtraSendCommandEnum::wirelessManagerUnBindAll);
+    askForTheBoundList();
     pageList_.clear();
     refreshIfMounted();
 }
@@ -162,8 +163,16 @@ void SubDeviceAreaPageState::unbindSubDevice(const WirelessSubdeviceModel& subde
     std::vector<int> data{key.deviceIndex};
     data.insert(data.end(), key.mac.begin(), key.mac.end());
     postCommand(ExtraSendCommandEnum::wirelessManagerUnBindOne, std::move(data));
+    askForTheBoundList();
     std::erase_if(pageList_, [&](const auto& s) { return s && s->type == key.type && s->deviceIndex == key.deviceIndex; });
     refreshIfMounted();
+}
+
+void SubDeviceAreaPageState::askForTheBoundList() {
+    // The device thread leaves out of a scan's news whatever its last device list
+    // says is bound, and the manager does not answer an unbind: without a fresh
+    // list, a scan soon after an unbind would find nothing until the next poll.
+    postCommand(ExtraSendCommandEnum::wirelessManagerQueryDeviceList);
 }
 
 std::string SubDeviceAreaPageState::nickname(const WirelessSubdeviceModel& subdevice) const {

@@ -119,6 +119,8 @@ private:
     void failAreaChange();
     void showAreaChangeFailedDialog();
     void postCommand(device::ExtraSendCommandEnum command, std::vector<int> data = {});
+    // Asks the selected managers for their bound sub-devices again.
+    void askForTheBoundList();
     std::uint64_t showLoading();
     void closeOwnDialog(std::uint64_t& ticket);
     void forEachSelectedManager(const std::function<void(model::ProductWirelessManagerModel&)>& fn);

@@ -193,7 +193,7 @@ TEST_F(SubDeviceAreaPage, ScanSetsTheFlagSendsAndItsTimeOutLeavesAScanPromptOpen
 
 TEST_F(SubDeviceAreaPage, UnbindOneSendsIndexAndAddressAndDropsTheRow) {
     state->unbindSubDevice(*listed(1));
-    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindOne [1, 1, 2, 3, 4, 5, 6]"));
+    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindOne [1, 1, 2, 3, 4, 5, 6]", "queryList"));
     EXPECT_EQ(listed(1), nullptr);
     EXPECT_TRUE(state->isUnbinding());
     world.clock.advance(4500ms);
@@ -212,7 +212,7 @@ TEST_F(SubDeviceAreaPage, UnbindingAnAllZeroAddressTellsTheUserAndSendsNothing) 
 
 TEST_F(SubDeviceAreaPage, UnbindAllEmptiesTheListAtOnceAndHoldsTheRefreshFor4500Ms) {
     state->unbindAllSubDevices();
-    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindAll"));
+    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindAll", "queryList"));
     EXPECT_TRUE(state->pageList().empty());
     world.clock.advance(4500ms);  // the refresh tick at 4500 is still held back
     EXPECT_FALSE(state->isUnbinding());

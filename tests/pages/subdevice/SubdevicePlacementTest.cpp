@@ -134,7 +134,7 @@ TEST_F(SubdevicePlacement, AMoveUsesTheAddressTheLatestReportCarries) {
     world.clock.advance(4500ms);
     world.deviceThread.lines.clear();
     page->unbindSubDevice(*row);
-    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindOne [0, 17, 34, 51, 68, 85, 1]"));
+    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindOne [0, 17, 34, 51, 68, 85, 1]", "queryList"));
 }
 
 TEST_F(SubdevicePlacement, NoCommandGoesOutWhileTheAddressIsUnknown) {
