@@ -76,7 +76,7 @@ public:
     int gameId() const override { return gameId_; }
     bool isGameInitTip() const override { return initTip_; }
     void saveGameSyncSpeed(double) override {}
-    void saveIsGameSyncMusic(bool) override {}
+    bool saveIsGameSyncMusic(bool on) override { return on; }
     void saveGameId(int id) override { gameId_ = id; }
     void clearGameInitTip() override { initTip_ = false; }
     bool isElevated() override { return false; }

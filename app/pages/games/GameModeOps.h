@@ -52,7 +52,8 @@ public:
     virtual int gameId() const = 0;
     virtual bool isGameInitTip() const = 0;
     virtual void saveGameSyncSpeed(double rate) = 0;
-    virtual void saveIsGameSyncMusic(bool on) = 0;
+    // Returns what is stored afterwards: the old value when the save failed.
+    virtual bool saveIsGameSyncMusic(bool on) = 0;
     virtual void saveGameId(int id) = 0;
     virtual void clearGameInitTip() = 0;
 

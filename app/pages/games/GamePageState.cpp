@@ -26,9 +26,7 @@ GamePageState::GamePageState(shell::LanguageState& language, Scheduler& schedule
     : BasePageState("GamePageState", language, scheduler),
       ops_(ops),
       musicSync_(
-          [this](bool on) {
-              if (ops_ != nullptr) ops_->saveIsGameSyncMusic(on);
-          },
+          [this](bool on) { return ops_ != nullptr ? ops_->saveIsGameSyncMusic(on) : on; },
           [this](bool on) {
               if (ops_ != nullptr && ops_->hasModeController()) ops_->setMusicSync(on);
           }),

@@ -150,8 +150,11 @@ void ProgramGameModeOps::saveGameSyncSpeed(double rate) {
     if (context_.services.preferences != nullptr) context_.services.preferences->saveGameSyncSpeed(rate);
 }
 
-void ProgramGameModeOps::saveIsGameSyncMusic(bool on) {
-    if (context_.services.preferences != nullptr) context_.services.preferences->saveIsGameSyncMusic(on);
+bool ProgramGameModeOps::saveIsGameSyncMusic(bool on) {
+    auto* prefs = context_.services.preferences;
+    if (prefs == nullptr) return on;
+    prefs->saveIsGameSyncMusic(on);
+    return prefs->store().confirmSaved() ? on : prefs->getIsGameSyncMusic();
 }
 
 void ProgramGameModeOps::saveGameId(int id) {

@@ -51,7 +51,7 @@ public:
     int gameId() const override;
     bool isGameInitTip() const override;
     void saveGameSyncSpeed(double rate) override;
-    void saveIsGameSyncMusic(bool on) override;
+    bool saveIsGameSyncMusic(bool on) override;
     void saveGameId(int id) override;
     void clearGameInitTip() override;
     bool isElevated() override;

@@ -13,7 +13,10 @@ SyncPageState::SyncPageState(shell::LanguageState& language, Scheduler& schedule
       services_(services),
       musicSync_(
           [this](bool on) {
-              if (auto* prefs = services_.preferences()) prefs->saveIsSyncMusic(on);
+              auto* prefs = services_.preferences();
+              if (prefs == nullptr) return on;
+              prefs->saveIsSyncMusic(on);
+              return prefs->store().confirmSaved() ? on : prefs->getIsSyncMusic();
           },
           [this](bool on) {
               if (auto* controller = services_.syncMovieGame()) controller->setMusicSync(model::kModeSync, on);

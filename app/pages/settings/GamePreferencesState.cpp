@@ -77,7 +77,12 @@ std::string GamePreferencesState::gameNameOfId(int id) const {
 }
 
 void GamePreferencesState::upsert(const model::GamePreference& entry) {
-    parts_.stores.gamePreferencesStore().upsertGamePreference(entry);
+    auto& store = parts_.stores.gamePreferencesStore();
+    store.upsertGamePreference(entry);
+    // A save that did not reach the disk (a read-only or full folder) is told by
+    // the file notice; the rows then show the file, not the wish.
+    // (The list is parsed again, so the store's own copy forgets the wish too.)
+    if (!store.confirmSaved()) rebuildGamePreferenceList();
 }
 
 void GamePreferencesState::setAutoGame(std::size_t entry, bool value) {

@@ -38,6 +38,7 @@ public:
 
     std::optional<double> storedSpeed;  // none: 0.65
     bool storedMusic = false;
+    bool saves = true;  // false: the preference file refuses every save
     int storedGameId = 0;
     bool initTip = false;
     bool elevated = false;
@@ -100,7 +101,11 @@ public:
     int gameId() const override { return storedGameId; }
     bool isGameInitTip() const override { return initTip; }
     void saveGameSyncSpeed(double rate) override { storedSpeed = rate; }
-    void saveIsGameSyncMusic(bool on) override { storedMusic = on; }
+    bool saveIsGameSyncMusic(bool on) override {
+        if (!saves) return storedMusic;
+        storedMusic = on;
+        return on;
+    }
     void saveGameId(int id) override { storedGameId = id; }
     void clearGameInitTip() override { initTip = false; }
     bool isElevated() override {

@@ -89,6 +89,14 @@ TEST_F(GamePageFixture, SpeedAndMusicSwitchReachDeviceAndPreferences) {
     EXPECT_EQ(page->fadeTimeMs(), 50);
 }
 
+TEST_F(GamePageFixture, AMusicSwitchWhoseSaveFailsKeepsWhatIsStored) {
+    open();
+    ops.saves = false;
+    page->onGameMusicSwitch(true);
+    EXPECT_FALSE(page->musicSync());
+    EXPECT_EQ(ops.calls.back(), "setMusicSync(off)");
+}
+
 TEST_F(GamePageFixture, PictureShowsTheSubdeviceOverlayAndItsDarkDrawingWhileBlinking) {
     ops.illustrationChoice = {false, IllustrationOverlay::k5t};
     open();

@@ -114,6 +114,25 @@ TEST_F(ScreenModePagesTest, MusicSwitchBlinksThePictureForTwoSeconds) {
     EXPECT_FALSE(page->blink().blinking());
 }
 
+// A folder that takes no writes (read-only or full): the switch and the mode
+// keep what the file holds.
+TEST_F(ScreenModePagesTest, AMusicSwitchWhoseSaveFailsShowsAndRunsWhatIsStored) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto page = makePage<SyncPageState>();
+    page->showPage();
+    const std::filesystem::path blocker = prefs().store().path().string() + ".tmp";
+    std::filesystem::create_directories(blocker / "in the way");
+    page->onSyncMusicSwitch(true);
+    EXPECT_FALSE(page->musicSync().on());
+    EXPECT_FALSE(prefs().getIsSyncMusic());
+    EXPECT_FALSE(products.currentModeAttribute()->syncSettings.musicSync);
+
+    std::filesystem::remove_all(blocker);
+    page->onSyncMusicSwitch(true);
+    EXPECT_TRUE(page->musicSync().on());
+    EXPECT_TRUE(products.currentModeAttribute()->syncSettings.musicSync);
+}
+
 TEST_F(ScreenModePagesTest, ASwitchDuringTheBlinkBlinksTwoSecondsFromThatSwitch) {
     addBar("A", 2, 3, 6, 3, 2);
     auto page = makePage<SyncPageState>();

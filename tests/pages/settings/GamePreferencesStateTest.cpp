@@ -186,6 +186,29 @@ TEST_F(GamePreferencesTest, TheDropdownCarriesIdsSoGamesOfOneNameStayApart) {
     page.chooseGame(7, 1);  // no such entry
 }
 
+// A folder that takes no writes (read-only or full): the rows keep what the
+// file holds, and a later save does not carry the refused change along.
+TEST_F(GamePreferencesTest, ASwitchWhoseSaveFailsShowsWhatIsStored) {
+    auto& page = open();
+    choose("/games/a.exe");
+    page.addGameExecutable();
+    choose("/games/b.exe");
+    page.addGameExecutable();
+    const auto blocker = dir / "user" / "gamePreferencesConfig.json.tmp" / "in the way";
+    std::filesystem::create_directories(blocker);
+    page.setAutoGame(0, true);
+    page.setMusicSync(1, true);
+    ASSERT_EQ(page.entries().size(), 2u);
+    EXPECT_FALSE(page.entries()[0].isAutoGame);
+    EXPECT_FALSE(page.entries()[1].isMusicSync);
+
+    std::filesystem::remove_all(blocker.parent_path());
+    page.setMusicSync(1, true);
+    const auto list = saved()["gamePreferences"];
+    EXPECT_EQ(list[0]["isAutoGame"], false) << "the refused switch stays off";
+    EXPECT_EQ(list[1]["isMusicSync"], true);
+}
+
 TEST_F(GamePreferencesTest, DeleteRewritesTheFileAtOnce) {
     auto& page = open();
     choose("/games/a.exe");
