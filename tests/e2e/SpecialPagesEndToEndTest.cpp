@@ -250,6 +250,23 @@ TEST(SpecialPagesEndToEnd, TheEighthFoundSubdeviceIsScrolledToAndPlaced) {
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 
+// A new user's first meeting with a manager: the start's scan asks, and "Go to
+// Setting" opens the page where the found sub-device is placed, whatever mode
+// the home page would otherwise start in.
+TEST(SpecialPagesEndToEnd, TheStartPromptsGoToSettingOpensTheSubdevicePage) {
+    devsim::DeviceSimulator manager(managerWithOneFound());
+    manager.runInBackground();
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
+    ASSERT_TRUE(luxa.started()) << luxa.error();
+    ASSERT_TRUE(answerDialog(luxa, "Discovering new light", "Go to Setting")) << luxa.errorLog();
+    QWidget* view = luxa.waitFor("SubDeviceAreaPage-buildView", 30s);
+    ASSERT_NE(view, nullptr) << "the home page shows another tab\n" << luxa.errorLog();
+    EXPECT_TRUE(luxa.waitUntil([&] { return firstUnassignedTileShown(view); }, 30s));
+    luxa.settle(2s);
+    EXPECT_TRUE(view->isVisible()) << "a later tab choice took the page away";
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
+
 TEST(SpecialPagesEndToEnd, AfterAllUnbindAScanFindsTheSubdevicesAgainAndTheyArePlacedAgain) {
     devsim::DeviceSimulator manager(managerWithOneFound());
     manager.runInBackground();

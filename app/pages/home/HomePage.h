@@ -24,6 +24,7 @@ public:
     HomePageState& homeState() { return static_cast<HomePageState&>(state()); }
     void selectInitialModeTab() override { homeState().selectInitialModeTab(); }
     void closeAllModeTabs() override { homeState().closeAllModeTabs(); }
+    void preferSpecialTabOnce() override { homeState().preferSpecialTabOnce(); }
     shell::PageView* tabPage(int position) const;
     QStackedWidget* pageView() const { return view_; }
 

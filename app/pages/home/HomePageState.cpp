@@ -1,5 +1,7 @@
 #include "pages/home/HomePageState.h"
 
+#include <utility>
+
 namespace luxa::pages {
 
 namespace {
@@ -39,6 +41,7 @@ void HomePageState::leaveHoveredTab(int tab) {
 
 void HomePageState::selectInitialModeTab() {
     int tab = specialTabForEmptyHub(parts_.products);
+    if (std::exchange(specialPreferred_, false) && hasSpecialProduct(parts_.products)) tab = kSpecialTab;
     if (tab < 0) {
         const model::ModeAttribute* attribute = parts_.products.currentModeAttribute();
         if (attribute != nullptr && attribute->modeKey != model::kModeNull) {

@@ -57,6 +57,8 @@ public:
     void leaveHoveredTab(int tab);
 
     void selectInitialModeTab();
+    // The next selectInitialModeTab opens the special tab when it is in the bar.
+    void preferSpecialTabOnce() { specialPreferred_ = true; }
     void rebuildModeTabs(int tab);
     void switchModeTab(int tab, bool force);
     void closeAllModeTabs();
@@ -78,6 +80,7 @@ private:
     int hoveredTab_ = -1;
     bool powerOn_ = true;
     bool specialVisible_ = false;
+    bool specialPreferred_ = false;
     // The selection at the last tab decision.
     bool rememberedLinked_ = false;
     std::string rememberedId_ = model::kNoDeviceId;

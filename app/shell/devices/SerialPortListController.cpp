@@ -290,6 +290,9 @@ void SerialPortListController::goToSubdeviceSettings() {
     const bool currentIsManager =
         std::dynamic_pointer_cast<ProductWirelessManagerModel>(products.currentProduct()) != nullptr;
     if (promptHost_ != nullptr) {
+        // The home page would start in the mode the selection runs (a linked
+        // group lit at the start runs sync): the person asked for the setting.
+        promptHost_->preferSpecialTabOnce();
         if (linked || !currentIsManager) {
             promptHost_->enterLinkModeHome();
         } else {

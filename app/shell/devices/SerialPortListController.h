@@ -63,6 +63,8 @@ public:
     virtual void enterLinkModeHome() = 0;
     // Open the home page again for the current product (onClickTabView("HomePage", true)).
     virtual void showHomePageAgain() = 0;
+    // The home page's next choice of its tab opens the special tab.
+    virtual void preferSpecialTabOnce() = 0;
 };
 
 // Everything the controller is built over. All references must outlive it;

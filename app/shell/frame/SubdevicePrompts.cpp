@@ -1,5 +1,7 @@
 #include "shell/frame/SubdevicePrompts.h"
 
+#include "shell/frame/ModeTabHost.h"
+
 namespace luxa::shell {
 
 namespace {
@@ -18,6 +20,11 @@ void MainPagePromptHost::enterLinkModeHome() {
 
 void MainPagePromptHost::showHomePageAgain() {
     if (!frame_.isNull()) frame_->mainState().onClickTabView("HomePage", true);
+}
+
+void MainPagePromptHost::preferSpecialTabOnce() {
+    if (frame_.isNull()) return;
+    if (auto* home = dynamic_cast<ModeTabHost*>(frame_->topPage(kHomePageIndex))) home->preferSpecialTabOnce();
 }
 
 void attachSubdevicePrompts(SerialPortListController& controller, ShellFrame& frame, LanguageState& language,

@@ -19,6 +19,7 @@ public:
     bool isHomePageShown() const override;
     void enterLinkModeHome() override;
     void showHomePageAgain() override;
+    void preferSpecialTabOnce() override;
 
 private:
     QPointer<ShellFrame> frame_;  // the window may go before the controller

@@ -169,6 +169,30 @@ TEST_F(HomePageStateTest, TheSelectionChoosesTheTabAndWhetherTheSpecialTabIsShow
     }
 }
 
+// "Go to Setting" of the scan prompt: the special tab once, whatever mode the
+// selection runs; a plain bar has no special tab to open.
+TEST_F(HomePageStateTest, APreferredSpecialTabWinsOnceOverTheRunningMode) {
+    open(R"({"modeIndex":0})");
+    auto manager = product(10, "/dev/ttyUSB0", 1);
+    manager->modeAttribute.modeKey = "SYNC";
+    select({manager}, 0);
+    state_->preferSpecialTabOnce();
+    state_->selectInitialModeTab();
+    clock.advance(Millis{200});
+    EXPECT_EQ(state_->currentTab(), 7);
+    state_->selectInitialModeTab();
+    clock.advance(Millis{200});
+    EXPECT_EQ(state_->currentTab(), 0) << "once";
+
+    auto bar = product(1, "/dev/ttyUSB1");
+    bar->modeAttribute.modeKey = "COLOR";
+    select({bar}, 0);
+    state_->preferSpecialTabOnce();
+    state_->selectInitialModeTab();
+    clock.advance(Millis{200});
+    EXPECT_EQ(state_->currentTab(), 4);
+}
+
 TEST_F(HomePageStateTest, SwitchClosesEveryTabAtOnceAndShowsTheChosenOne200msLater) {
     open(R"({"modeIndex":0})");
     state_->switchModeTab(3, false);

@@ -160,6 +160,7 @@ struct MainPageHost final : shell::SubdevicePromptHost {
     bool isHomePageShown() const override { return true; }
     void enterLinkModeHome() override {}
     void showHomePageAgain() override {}
+    void preferSpecialTabOnce() override {}
 };
 
 TEST_F(SubdevicePlacement, TheScanFlagThePageSetsIsTheOneTheScanPromptClears) {

@@ -54,6 +54,7 @@ struct FakePromptHost final : shell::SubdevicePromptHost {
     bool isHomePageShown() const override { return homeShown; }
     void enterLinkModeHome() override { calls.push_back("enterLinkModeHome"); }
     void showHomePageAgain() override { calls.push_back("showHomePageAgain"); }
+    void preferSpecialTabOnce() override { calls.push_back("preferSpecialTabOnce"); }
     bool built = true;
     bool homeShown = false;
     std::vector<std::string> calls;

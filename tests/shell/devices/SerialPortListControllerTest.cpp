@@ -371,7 +371,7 @@ TEST_F(DeviceListTest, GoToSettingOpensTheSpecialTabForTheManager) {
         ASSERT_EQ(fresh.dialogHost.shown.size(), 1u);
         const auto goToSetting = fresh.dialogHost.shown[0].second.buttons.at(1).onTap;
         goToSetting();
-        EXPECT_EQ(fresh.host.calls, std::vector<std::string>{c.hostCall});
+        EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"preferSpecialTabOnce", c.hostCall}));
         EXPECT_EQ(fresh.syncLinkCalls, c.syncLinkCalls);
         EXPECT_EQ(fresh.stores.preferences().getPreference("modeIndex"), model::Json(7));
         if (c.selectType == 10 || c.linked) {
