@@ -267,6 +267,28 @@ TEST(SpecialPagesEndToEnd, TheStartPromptsGoToSettingOpensTheSubdevicePage) {
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 
+// The simulator as the README starts it: besides the found one, a bound
+// sub-device that has no area yet waits in the new-devices row. Its address
+// arrives after its index (the manager is asked for it).
+TEST(SpecialPagesEndToEnd, ABoundSubdeviceWithoutAnAreaIsPlacedWithItsAddress) {
+    devsim::DeviceSimulator manager(devsim::DeviceProfile::wirelessManager());
+    manager.runInBackground();
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
+    ASSERT_TRUE(luxa.started()) << luxa.error();
+    ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
+    QWidget* view = openSubdevicePage(luxa);
+    ASSERT_NE(view, nullptr) << luxa.errorLog();
+    const ViewLayout at(view);
+    dragWithTheMouse(view, at.newTile(0), at.t1());
+    ASSERT_TRUE(luxa.waitUntil([&] { return !payloadsOf(manager, device::command::kChangeArea).empty(); }, 30s))
+        << "the screen shows: " << dialogTitle(luxa).toStdString() << "\n" << luxa.errorLog();
+    EXPECT_EQ(payloadsOf(manager, device::command::kChangeArea).front(),
+              areaChange(1, kT1, {0x11, 0x22, 0x33, 0x44, 0x55, 0x02}));
+    EXPECT_TRUE(luxa.waitUntil([&] { return boundInArea(manager, 1, kT1); }, 30s));
+    EXPECT_NE(dialogTitle(luxa), "Setting failed, please reset.");
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
+
 TEST(SpecialPagesEndToEnd, AfterAllUnbindAScanFindsTheSubdevicesAgainAndTheyArePlacedAgain) {
     devsim::DeviceSimulator manager(managerWithOneFound());
     manager.runInBackground();

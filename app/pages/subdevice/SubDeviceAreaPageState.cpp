@@ -228,12 +228,17 @@ void SubDeviceAreaPageState::changeSubDeviceArea(const WirelessSubdeviceModel& s
     PendingAreaChange change;
     change.key = SubdeviceKey::of(subdevice);
     change.key.managerId = managerIdOf(subdevice);
-    change.wasUnassigned = subdevice.areaIndex == model::kUnassignedArea;
     change.identityMac = model::getIdentityIDMac(subdevice);
+    // Without an area: one the scan found, or one bound earlier and never placed.
+    // Both wait in the new-devices row; a bound one is moved as a bound one, by
+    // its index and address.
+    change.wasUnassigned = subdevice.areaIndex == model::kUnassignedArea &&
+                           (isFound(change.key.managerId, change.identityMac) || !isBound(change.key));
     change.areaIndex = area;
     pending_ = change;
     areaChangeFailCount_ = 0;
-    if (!applyAreaChange(*pending_)) {
+    const bool sent = applyAreaChange(*pending_);
+    if (!sent && !awaitsAddress(*pending_)) {
         failAreaChange();
         return;
     }
@@ -243,12 +248,35 @@ void SubDeviceAreaPageState::changeSubDeviceArea(const WirelessSubdeviceModel& s
     areaDialog_ = showLoading();
     timers().afterReplacing("areaTimeout", kAreaChangeTimeout, [this, kept] {
         if (!isChangeAreaing_ || recordDialogIndex_ != kept) return;
+        const bool neverSent = pending_ && !pending_->sent;
         isChangeAreaing_ = false;
         areaChangeFailCount_ = 0;
         pending_.reset();
         closeOwnDialog(areaDialog_);
+        // The manager never told the address: nothing was placed, say so.
+        if (neverSent) showAreaChangeFailedDialog();
         reloadAndSendDemoColors();
         refreshIfMounted();
+    });
+    if (!sent) retryWhenTheAddressIsKnown();
+}
+
+bool SubDeviceAreaPageState::awaitsAddress(const PendingAreaChange& change) {
+    // A bound sub-device's address comes from the manager some time after its
+    // index: a drop in between waits for it under the loading dialog.
+    return !change.wasUnassigned && isBound(change.key) && !knownAddress(change.key);
+}
+
+void SubDeviceAreaPageState::retryWhenTheAddressIsKnown() {
+    timers().afterReplacing("addressWait", kAddressRetry, [this] {
+        if (!pending_ || !isChangeAreaing_ || pending_->sent) return;
+        if (applyAreaChange(*pending_)) return;
+        if (awaitsAddress(*pending_)) {
+            retryWhenTheAddressIsKnown();
+            return;
+        }
+        closeOwnDialog(areaDialog_);
+        failAreaChange();
     });
 }
 
@@ -270,6 +298,27 @@ std::string SubDeviceAreaPageState::managerIdOf(const WirelessSubdeviceModel& su
         if (auto parent = subdevice.manager.lock()) id = parent->getIdentityID();
     }
     return id;
+}
+
+bool SubDeviceAreaPageState::isBound(const SubdeviceKey& key) {
+    bool bound = false;
+    forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+        if (bound || manager.getIdentityID() != key.managerId) return;
+        bound = std::any_of(manager.wirelessDeviceList.begin(), manager.wirelessDeviceList.end(), [&](const auto& s) {
+            return s && s->type == key.type && s->deviceIndex == key.deviceIndex;
+        });
+    });
+    return bound;
+}
+
+bool SubDeviceAreaPageState::isFound(const std::string& managerId, const std::string& identityMac) {
+    bool found = false;
+    forEachSelectedManager([&](ProductWirelessManagerModel& manager) {
+        if (found || manager.getIdentityID() != managerId) return;
+        found = std::any_of(manager.findWirelessDeviceList.begin(), manager.findWirelessDeviceList.end(),
+                            [&](const auto& s) { return s && model::getIdentityIDMac(*s) == identityMac; });
+    });
+    return found;
 }
 
 bool SubDeviceAreaPageState::isKnownAddress(const std::vector<int>& mac) {
@@ -315,6 +364,7 @@ bool SubDeviceAreaPageState::applyAreaChange(PendingAreaChange& change) {
     std::vector<int> data{change.key.deviceIndex, change.areaIndex};
     data.insert(data.end(), change.key.mac.begin(), change.key.mac.end());
     postCommand(ExtraSendCommandEnum::wirelessManagerChangeAreaIndex, std::move(data));
+    change.sent = true;
     timers().after(kDemoAfterChange, [this] { sendAreaDemoColors(); });
     return true;
 }

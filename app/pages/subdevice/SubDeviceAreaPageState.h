@@ -50,6 +50,8 @@ public:
     static constexpr Millis kRefreshPeriod{4500};
     static constexpr Millis kScanTimeout{8000};
     static constexpr Millis kAreaChangeTimeout{8000};
+    // How often a drop that waits for the manager to tell an address looks again.
+    static constexpr Millis kAddressRetry{250};
     static constexpr Millis kDemoAfterChange{1000};
     static constexpr Millis kQueryAfterAssign{100};
     static constexpr Millis kReloadAfterAssign{120};
@@ -101,6 +103,8 @@ private:
         bool wasUnassigned = false;
         std::string identityMac;
         int areaIndex = 0;
+        // The change-area command has gone to the manager.
+        bool sent = false;
     };
 
     void reloadAndSendDemoColors();
@@ -116,6 +120,12 @@ private:
     // The sub-device's address as last reported, or the one it was found with;
     // none while nobody knows it.
     std::optional<std::vector<int>> knownAddress(const SubdeviceKey& key);
+    // Whether the manager the key names lists it among its bound sub-devices (by
+    // index), or among the ones its scan found (by index and address).
+    bool isBound(const SubdeviceKey& key);
+    bool isFound(const std::string& managerId, const std::string& identityMac);
+    bool awaitsAddress(const PendingAreaChange& change);
+    void retryWhenTheAddressIsKnown();
     void failAreaChange();
     void showAreaChangeFailedDialog();
     void postCommand(device::ExtraSendCommandEnum command, std::vector<int> data = {});

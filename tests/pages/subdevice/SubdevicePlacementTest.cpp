@@ -121,6 +121,25 @@ TEST_F(SubdevicePlacement, AFoundSubdeviceDroppedAfterTheScansNewsHasPassedIsPla
     EXPECT_FALSE(page->isChangeAreaing());
 }
 
+// Bound to the manager but never given an area: it waits among the new devices
+// like a found one, yet it is placed as a bound one, with the address the
+// manager told since the row was drawn.
+TEST_F(SubdevicePlacement, ABoundSubdeviceWithoutAnAreaIsPlacedAsABoundOne) {
+    device->wirelessDeviceList[0]->areaIndex = model::kUnassignedArea;
+    report();
+    world.clock.advance(4500ms);
+    auto row = listed(0);
+    ASSERT_NE(row, nullptr);
+    device->wirelessDeviceList[0]->mac = kBoundMac;
+    report();
+
+    page->changeSubDeviceArea(*row, kT1);
+    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("changeArea [0, 2, 17, 34, 51, 68, 85, 1]"));
+    EXPECT_EQ(keptManager()->wirelessDeviceList.at(0)->areaIndex, kT1);
+    world.clock.advance(100ms);
+    EXPECT_EQ(topDialog(), "Loading");
+}
+
 TEST_F(SubdevicePlacement, AMoveUsesTheAddressTheLatestReportCarries) {
     world.clock.advance(4500ms);
     auto row = listed(0);  // drawn while the address was not known
@@ -137,13 +156,34 @@ TEST_F(SubdevicePlacement, AMoveUsesTheAddressTheLatestReportCarries) {
     EXPECT_THAT(world.deviceThread.commands(), ElementsAre("unbindOne [0, 17, 34, 51, 68, 85, 1]", "queryList"));
 }
 
+// A drop right after the page opens comes before the manager has told the
+// address: the move waits for it under the loading dialog.
+TEST_F(SubdevicePlacement, ADropBeforeTheAddressIsKnownGoesOutWhenItArrives) {
+    world.clock.advance(4500ms);
+    auto row = listed(0);
+    ASSERT_NE(row, nullptr);
+
+    page->changeSubDeviceArea(*row, kL1);
+    world.clock.advance(1s);
+    EXPECT_THAT(world.deviceThread.commands(), ::testing::IsEmpty());
+    EXPECT_EQ(topDialog(), "Loading");
+    device->wirelessDeviceList[0]->mac = kBoundMac;
+    report();
+    world.clock.advance(300ms);
+    EXPECT_THAT(world.deviceThread.commands(), ElementsAre("changeArea [0, 5, 17, 34, 51, 68, 85, 1]"));
+    report(1);
+    world.clock.advance(4500ms);
+    EXPECT_EQ(topDialog(), "");
+    EXPECT_FALSE(page->isChangeAreaing());
+}
+
 TEST_F(SubdevicePlacement, NoCommandGoesOutWhileTheAddressIsUnknown) {
     world.clock.advance(4500ms);
     auto row = listed(0);
     ASSERT_NE(row, nullptr);
 
     page->changeSubDeviceArea(*row, kL1);
-    world.clock.advance(200ms);
+    world.clock.advance(SubDeviceAreaPageState::kAreaChangeTimeout + 200ms);
     EXPECT_THAT(world.deviceThread.commands(), ::testing::IsEmpty());
     EXPECT_EQ(topDialog(), "Setting failed, please reset.");
     EXPECT_FALSE(page->isChangeAreaing());
