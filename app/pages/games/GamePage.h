@@ -1,8 +1,8 @@
 #pragma once
 // The game mode page: the game list with the add card and the edit and delete
 // buttons of the user's games, the speed row, the music switch, the computer
-// picture and the administrator tip. The game key page opens over it, on the
-// page's own small stack, and hands back whether it saved.
+// picture and the administrator tip. The game key page opens over it (a page
+// overlay) and hands back whether it saved.
 
 #include <memory>
 
