@@ -48,19 +48,22 @@ int ProductManager::ledCount(const std::string& identity) const {
     return product ? product->ledCount : 0;
 }
 
-bool ProductManager::hasWirelessManagerSelected() const {
-    auto isManager = [](const std::shared_ptr<ProductModel>& product) {
-        return dynamic_cast<const ProductWirelessManagerModel*>(product.get()) != nullptr;
-    };
-    if (selection_.isLinkage) {
-        if (!linkedGroup) return false;
-        for (const auto& device : *linkedGroup->devices) {
-            if (isManager(device)) return true;
+std::vector<std::shared_ptr<ProductWirelessManagerModel>> ProductManager::selectedWirelessManagers() const {
+    std::vector<std::shared_ptr<ProductWirelessManagerModel>> managers;
+    auto collect = [&managers](const std::shared_ptr<ProductModel>& product) {
+        if (auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(product)) {
+            managers.push_back(std::move(manager));
         }
-        return false;
+    };
+    if (!selection_.isLinkage) {
+        collect(currentProduct());
+    } else if (linkedGroup && linkedGroup->devices) {
+        for (const auto& device : *linkedGroup->devices) collect(device);
     }
-    return isManager(currentProduct());
+    return managers;
 }
+
+bool ProductManager::hasWirelessManagerSelected() const { return !selectedWirelessManagers().empty(); }
 
 bool ProductManager::isCurrentPowerOn() const {
     if (selection_.isLinkage) return linkedGroup ? linkedGroup->isOn : true;

@@ -55,7 +55,11 @@ public:
     // Linked: 32 with a group, else 0 (the identity is not looked at). Not
     // linked: the LED count of the product with that identity, 0 without one.
     int ledCount(const std::string& identity) const;
-    // Linked: a group device is a wireless manager; else the current product is one.
+    // The wireless managers the selection drives, in list order: linked, those of
+    // the group (none without a group); else the current product when it is one.
+    // Every page and controller that works on "the selected managers" asks here.
+    std::vector<std::shared_ptr<ProductWirelessManagerModel>> selectedWirelessManagers() const;
+    // selectedWirelessManagers() is not empty.
     bool hasWirelessManagerSelected() const;
     // Linked: the group's isOn (true without a group); else the current
     // product's isOn (true without a current product).

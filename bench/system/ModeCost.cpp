@@ -21,31 +21,26 @@
 //   build's mode_cost beside its own program, right before this one's: a before
 //   and after measured interleaved on the same servers.
 
-#include <QEventLoop>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "BenchChildren.h"
 #include "ChildProcess.h"
-#include "DeviceSimulator.h"
 #include "LuxaSession.h"
 #include "ProcessCost.h"
 #include "PulseServer.h"
@@ -69,58 +64,7 @@ const std::vector<Mode>& allModes() {
     return modes;
 }
 
-struct Child {
-    pid_t pid = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 // ---- one mode, in a process of its own ----------------------------------------------
-
-// The simulated bars in a process of their own; their paths come back through `out`,
-// one a line.
-[[noreturn]] void runBars(int count, int out) {
-    std::vector<std::unique_ptr<devsim::DeviceSimulator>> bars;
-    std::string paths;
-    for (int i = 0; i < count; ++i) {
-        bars.push_back(std::make_unique<devsim::DeviceSimulator>(devsim::DeviceProfile::lightBar(2)));
-        bars.back()->runInBackground();
-        paths += bars.back()->portPath() + "\n";
-    }
-    paths += "\n";
-    if (write(out, paths.data(), paths.size()) < 0) _exit(1);
-    close(out);
-    for (;;) pause();
-}
-
-std::vector<std::string> startBars(int count, Child& child) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    child.pid = fork();
-    if (child.pid == 0) {
-        close(fds[0]);
-        runBars(count, fds[1]);
-    }
-    close(fds[1]);
-    std::vector<std::string> paths;
-    std::string line;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (line.empty()) break;
-        paths.push_back(line);
-        line.clear();
-    }
-    close(fds[0]);
-    return paths;
-}
 
 // Thread groups by the names the program gives its threads.
 std::string groupOf(long tid, const std::string& name) {
@@ -132,17 +76,9 @@ std::string groupOf(long tid, const std::string& name) {
     return "other";
 }
 
-// Runs the event loop for `span` without waking it for anything but the
-// program's own work (the session's waits poll every 10 ms).
-void runEvents(std::chrono::milliseconds span) {
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(span.count()), &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 int runMode(const Mode& mode, int barCount, int seconds, pid_t xServer, pid_t soundServer, const std::string& outFile) {
-    Child barsProcess;
-    const std::vector<std::string> ports = startBars(barCount, barsProcess);
+    ChildGuard barsProcess;
+    const std::vector<std::string> ports = startSimulatedBars(barCount, barsProcess);
     if (static_cast<int>(ports.size()) != barCount) {
         std::fprintf(stderr, "the simulated bars did not start\n");
         return 1;
@@ -301,9 +237,8 @@ int main(int argc, char** argv) {
     }
     setenv("DISPLAY", xvfb.name().c_str(), 1);
     const pid_t xServer = findChildNamed("Xvfb");
-    Child painter;
-    painter.pid = fork();
-    if (painter.pid == 0) runPainter(25, false);
+    ChildGuard painter;
+    startPainter(25, false, painter);
 
     test::PulseServer sound;
     pid_t soundServer = -1;

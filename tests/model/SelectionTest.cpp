@@ -81,6 +81,36 @@ TEST_F(SelectionTest, LinkedGroupIsCreatedOnceAndSharesTheProductList) {
     EXPECT_FALSE(manager.isCurrentPowerOn());
 }
 
+TEST_F(SelectionTest, SelectedWirelessManagersFollowTheSelection) {
+    auto first = product(10, "COM1");
+    auto bar = product(9, "COM2");
+    auto second = product(10, "COM3");
+    *manager.products = {first, bar, second};
+    auto ids = [this] {
+        std::vector<std::string> out;
+        for (const auto& m : manager.selectedWirelessManagers()) out.push_back(m->getIdentityID());
+        return out;
+    };
+    using Ids = std::vector<std::string>;
+
+    selection.selectedId = bar->getIdentityID();
+    EXPECT_EQ(ids(), Ids{}) << "a selected light bar is no manager";
+    selection.selectedId = second->getIdentityID();
+    EXPECT_EQ(ids(), Ids{second->getIdentityID()});
+
+    selection.isLinkage = true;
+    EXPECT_EQ(ids(), Ids{}) << "linked without a group: nothing is driven yet";
+    EXPECT_FALSE(manager.hasWirelessManagerSelected());
+    manager.linkedGroup = std::make_shared<LinkedGroup>();
+    manager.linkedGroup->devices = nullptr;
+    EXPECT_EQ(ids(), Ids{}) << "a group without a list holds nothing";
+    manager.linkedGroup->devices = std::make_shared<ProductList>(ProductList{bar});
+    EXPECT_EQ(ids(), Ids{}) << "the connected managers outside the group are not driven";
+    manager.linkedGroup->devices = manager.products;
+    EXPECT_EQ(ids(), (Ids{first->getIdentityID(), second->getIdentityID()})) << "the group's, in list order";
+    EXPECT_TRUE(manager.hasWirelessManagerSelected());
+}
+
 TEST(HasSameMacTest, ComparesLengthAndEveryByte) {
     K5TSubdeviceModel sub;
     sub.mac = {1, 2, 3, 4, 5, 6};

@@ -2,7 +2,6 @@
 
 #include "ProductScreens.h"
 #include "ModeScreens.h"
-#include "pages/modes/RegisterModePages.h"
 #include "GameScreens.h"
 #include "EffectScreens.h"
 
@@ -20,12 +19,7 @@
 #include "model/KeyedThrottle.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
-#include "pages/games/RegisterGamePages.h"
-#include "pages/home/HomePage.h"
-#include "pages/placeholders/PlaceholderPages.h"
-#include "pages/product/RegisterProductPages.h"
-#include "pages/settings/RegisterSettingsPages.h"
-#include "pages/special/RegisterSpecialPages.h"
+#include "pages/ProgramPages.h"
 #include "SettingsScreens.h"
 #include "paths/Paths.h"
 #include "shell/controls/ActionThrottle.h"
@@ -106,15 +100,9 @@ ScreenFixtures::ScreenFixtures(int screenWidth, int screenHeight) {
     UiScale::forThisThread() = UiScale{};
     UiScale::forThisThread().setScreen(screenWidth, screenHeight, 1);
     UiScale::forThisThread().computeWindowSize();
-    // The program's pages, registered as the program does, so the frame screens
-    // below show them rather than their placeholders.
-    pages::registerPlaceholderPages();
-    pages::registerHomePages();
-    pages::registerProductPages();
-    pages::registerModePages();
-    pages::registerSettingsPages();
-    pages::registerSpecialPages();
-    pages::registerGamePages();
+    // The frame screens below show the program's own pages, registered as the
+    // program registers them.
+    pages::registerProgramPages();
     std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }

@@ -1,7 +1,6 @@
 #include "pages/effects/EffectListPage.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 #include "pages/effects/EffectCards.h"
 #include "pages/effects/EffectEditorPage.h"
@@ -72,11 +71,7 @@ EffectListPage::EffectListPage(const EffectTwin& twin, PageContext& context, std
     rebuildView();
 }
 
-EffectListPage::~EffectListPage() {
-    // The editor goes first: its state reaches the operations this page owns.
-    delete editor_;
-    editor_ = nullptr;
-}
+EffectListPage::~EffectListPage() = default;
 
 std::string EffectListPage::cardsSignature() const {
     auto& state = const_cast<EffectListPage*>(this)->listState();
@@ -97,7 +92,7 @@ void EffectListPage::rebuildView() {
     rebuildCards();
     rebuildEditAndDelete();
     placeParts();
-    if (editor_ != nullptr) editor_->raise();
+    editor_.raise();
 }
 
 void EffectListPage::rebuildCards() {
@@ -174,7 +169,7 @@ void EffectListPage::placeParts() {
     const int areaTop = top + editDelete_->height() + scaleHeightPx(kAreaGap);
     const int areaHeight = std::max(0, std::min(scaleHeightPx(twin_.areaHeight), height() - areaTop));
     list_->setGeometry((w - areaWidth) / 2, areaTop, areaWidth, areaHeight);
-    if (editor_ != nullptr) editor_->setGeometry(rect());
+    editor_.fitToHost();
 }
 
 void EffectListPage::resizeEvent(QResizeEvent* event) {
@@ -182,38 +177,20 @@ void EffectListPage::resizeEvent(QResizeEvent* event) {
     placeParts();
 }
 
-void EffectListPage::openEditorFor(const model::ModeEntry& entry, bool isEdit, int index) {
-    if (editor_ != nullptr) return;
-    editorIsEdit_ = isEdit;
-    editorIndex_ = index;
-    editor_ = new EffectEditorPage(twin_, context_, ops_.get(), *throttle_, entry, isEdit, index, [this](bool saved) {
-        // Leaves after the tap that asked for it has been handled.
-        QTimer::singleShot(0, this, [this, saved] { closeEditor(saved); });
-    }, this);
-    editor_->openOverParent(this);
-}
+EffectEditorPage* EffectListPage::openEditor() const { return static_cast<EffectEditorPage*>(editor_.page()); }
 
-void EffectListPage::popRoute(bool hasResult, bool result) {
-    QTimer::singleShot(0, this, [this, saved = hasResult && result] { closeEditor(saved); });
+void EffectListPage::openEditorFor(const model::ModeEntry& entry, bool isEdit, int index) {
+    if (editor_.isOpen()) return;
+    editor_.open(new EffectEditorPage(twin_, context_, ops_.get(), *throttle_, entry, isEdit, index, editor_.closer(),
+                                      this),
+                 [this, isEdit, index](bool saved) {
+                     if (listState().isShown()) listState().onEditorClosed(saved, isEdit, index);
+                 });
 }
 
 void EffectListPage::closePage() {
-    if (editor_ != nullptr) {
-        editor_->closePage();
-        editor_->hide();
-        editor_->deleteLater();
-        editor_ = nullptr;
-    }
+    editor_.dismiss();
     PageView::closePage();
-}
-
-void EffectListPage::closeEditor(bool saved) {
-    if (editor_ == nullptr) return;
-    editor_->closePage();
-    editor_->hide();
-    editor_->deleteLater();
-    editor_ = nullptr;
-    if (listState().isShown()) listState().onEditorClosed(saved, editorIsEdit_, editorIndex_);
 }
 
 }  // namespace luxa::pages

@@ -8,6 +8,7 @@
 #include "model/KeyedThrottle.h"
 #include "pages/effects/EffectListPageState.h"
 #include "shell/frame/PageFactory.h"
+#include "shell/page/PageOverlay.h"
 
 namespace luxa::shell {
 class AnimatedItemList;
@@ -17,7 +18,7 @@ namespace luxa::pages {
 
 class EffectEditorPage;
 
-class EffectListPage final : public shell::PageView, private shell::PageNavigator {
+class EffectListPage final : public shell::PageView {
 public:
     // `ops`: the program's operations for the twin when null. `throttle`: the
     // editors' preview throttle; the thread's when null.
@@ -28,7 +29,7 @@ public:
     EffectListPageState& listState() { return static_cast<EffectListPageState&>(state()); }
     // Leaving the tab also leaves an open editor, so no preview of it runs on.
     void closePage() override;
-    EffectEditorPage* openEditor() const { return editor_; }
+    EffectEditorPage* openEditor() const;
     shell::AnimatedItemList* cardList() const { return list_; }
 
 protected:
@@ -36,9 +37,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void popRoute(bool hasResult, bool result) override;
     void openEditorFor(const model::ModeEntry& entry, bool isEdit, int index);
-    void closeEditor(bool saved);
     void rebuildCards();
     void rebuildEditAndDelete();
     void placeParts();
@@ -51,9 +50,8 @@ private:
     shell::AnimatedItemList* list_ = nullptr;
     QWidget* editDelete_ = nullptr;
     std::string shownCards_;
-    EffectEditorPage* editor_ = nullptr;
-    bool editorIsEdit_ = false;
-    int editorIndex_ = 0;
+    // After the operations: the open editor's state refers to them.
+    shell::PageOverlay editor_{*this};
 };
 
 // The preview throttle of this thread's editors; its scene key is the light-bar

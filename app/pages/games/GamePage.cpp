@@ -224,7 +224,7 @@ void GamePage::rebuildParts() {
     replace(speedRow_, buildSpeedRow());
     replace(musicBlock_, buildMusicBlock());
     replace(editDelete_, buildEditAndDelete());
-    if (editor_ != nullptr) editor_->raise();
+    editor_.raise();
     resizeEvent(nullptr);
 }
 
@@ -351,31 +351,17 @@ void GamePage::resizeEvent(QResizeEvent* event) {
     const int column = std::min({gameColumn_->x(), musicBlock_->x(), editDelete_->x()});
     illustration_->placeDrawingIn(QRect(QPoint(question_->geometry().right() + gap, scaleHeightPx(kTitleBarDesignHeight)),
                                         QPoint(column - gap, speedRow_->y() - gap)));
-    if (editor_ != nullptr) editor_->setGeometry(rect());
+    editor_.fitToHost();
 }
+
+GameKeyDiyPage* GamePage::openEditor() const { return static_cast<GameKeyDiyPage*>(editor_.page()); }
 
 void GamePage::openGameKeyEditor(const model::GameModel& game, bool isEdit, int index) {
-    if (editor_ != nullptr) return;
-    editorIsEdit_ = isEdit;
-    editorIndex_ = index;
-    editor_ = new GameKeyDiyPage(context_, ops_.get(), game, isEdit, index, [this](bool saved) {
-        // Leaves after the tap that asked for it has been handled.
-        QTimer::singleShot(0, this, [this, saved] { closeEditor(saved); });
-    }, this);
-    editor_->openOverParent(this);
-}
-
-void GamePage::popRoute(bool hasResult, bool result) {
-    QTimer::singleShot(0, this, [this, saved = hasResult && result] { closeEditor(saved); });
-}
-
-void GamePage::closeEditor(bool saved) {
-    if (editor_ == nullptr) return;
-    editor_->closePage();
-    editor_->hide();
-    editor_->deleteLater();
-    editor_ = nullptr;
-    if (gameState().isShown()) gameState().onGameEditorClosed(saved, editorIsEdit_, editorIndex_);
+    if (editor_.isOpen()) return;
+    editor_.open(new GameKeyDiyPage(context_, ops_.get(), game, isEdit, index, editor_.closer(), this),
+                 [this, isEdit, index](bool saved) {
+                     if (gameState().isShown()) gameState().onGameEditorClosed(saved, isEdit, index);
+                 });
 }
 
 void GamePage::openRootTip() {

@@ -1,8 +1,8 @@
 #pragma once
 // The game mode page: the game list with the add card and the edit and delete
 // buttons of the user's games, the speed row, the music switch, the computer
-// picture and the administrator tip. The game key page opens over it, on the
-// page's own small stack, and hands back whether it saved.
+// picture and the administrator tip. The game key page opens over it (a page
+// overlay) and hands back whether it saved.
 
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "pages/modes/ModeIllustrationView.h"
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
+#include "shell/page/PageOverlay.h"
 
 class QLabel;
 class QScrollArea;
@@ -19,23 +20,21 @@ namespace luxa::pages {
 
 class GameKeyDiyPage;
 
-class GamePage final : public shell::PageView, private shell::PageNavigator {
+class GamePage final : public shell::PageView {
 public:
     // `ops`: the program's game operations when null.
     GamePage(shell::PageContext& context, std::unique_ptr<GameModeOps> ops = {}, QWidget* parent = nullptr);
     ~GamePage() override;
 
     GamePageState& gameState() { return static_cast<GamePageState&>(state()); }
-    GameKeyDiyPage* openEditor() const { return editor_; }
+    GameKeyDiyPage* openEditor() const;
 
 protected:
     void rebuildView() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void popRoute(bool hasResult, bool result) override;
     void openGameKeyEditor(const model::GameModel& game, bool isEdit, int index);
-    void closeEditor(bool saved);
     void openRootTip();
     void showMessage(const std::string& key);
     QWidget* buildGameColumn();
@@ -53,9 +52,8 @@ private:
     QWidget* speedRow_ = nullptr;
     QWidget* musicBlock_ = nullptr;
     QWidget* editDelete_ = nullptr;
-    GameKeyDiyPage* editor_ = nullptr;
-    bool editorIsEdit_ = false;
-    int editorIndex_ = 0;
+    // After the operations: the open game key page's state refers to them.
+    shell::PageOverlay editor_{*this};
     // Last: its dialogs close before anything they call into goes.
     shell::DialogOwner dialogs_;
 };

@@ -117,7 +117,7 @@ void HomePageState::tapTab(int tab) {
             refreshIfMounted();
         },
         [this] {
-            const auto managers = selectedWirelessManagers(parts_.products);
+            const auto managers = parts_.products.selectedWirelessManagers();
             if (!managers.empty()) parts_.products.selectedManagerId = managers.front()->getIdentityID();
             switchModeTab(kSpecialTab, true);
             currentTab_ = kSpecialTab;

@@ -8,9 +8,8 @@ namespace luxa::pages {
 
 namespace {
 
-std::shared_ptr<model::ProductWirelessManagerModel> asManager(const std::shared_ptr<model::ProductModel>& product) {
-    if (product == nullptr || product->type != model::kProductTypeWirelessManager) return nullptr;
-    return std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product);
+bool isManager(const std::shared_ptr<model::ProductModel>& product) {
+    return std::dynamic_pointer_cast<model::ProductWirelessManagerModel>(product) != nullptr;
 }
 
 const model::ProductList* linkedDevices(const model::ProductManager& products) {
@@ -42,21 +41,6 @@ bool isSpecialProductType(int productType) {
     return productType == model::kProductTypeWirelessManager || productType == model::kProductTypeZavel;
 }
 
-std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> selectedWirelessManagers(
-    const model::ProductManager& products) {
-    std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> managers;
-    if (products.selection().isLinkage) {
-        if (const auto* devices = linkedDevices(products)) {
-            for (const auto& product : *devices) {
-                if (auto manager = asManager(product)) managers.push_back(std::move(manager));
-            }
-        }
-    } else if (auto manager = asManager(products.currentProduct())) {
-        managers.push_back(std::move(manager));
-    }
-    return managers;
-}
-
 bool hasSpecialProduct(const model::ProductManager& products) {
     if (!products.selection().isLinkage) {
         const auto product = products.currentProduct();
@@ -70,8 +54,8 @@ bool hasSpecialProduct(const model::ProductManager& products) {
 
 int specialTabForEmptyHub(const model::ProductManager& products) {
     if (products.selection().isLinkage) return -1;
-    const auto manager = asManager(products.currentProduct());
-    return manager != nullptr && manager->wirelessDeviceList.empty() ? kSpecialTab : -1;
+    const auto managers = products.selectedWirelessManagers();
+    return managers.size() == 1 && managers.front()->wirelessDeviceList.empty() ? kSpecialTab : -1;
 }
 
 TabTapFacts tabTapFacts(const model::ProductManager& products, int currentTab) {
@@ -79,12 +63,12 @@ TabTapFacts tabTapFacts(const model::ProductManager& products, int currentTab) {
     facts.currentTab = currentTab;
     facts.managers = products.hasWirelessManagerSelected();
     if (!products.selection().isLinkage) {
-        facts.onlyManagers = asManager(products.currentProduct()) != nullptr;
+        facts.onlyManagers = isManager(products.currentProduct());
     } else if (const auto* devices = linkedDevices(products); devices != nullptr && !devices->empty()) {
         facts.onlyManagers = std::all_of(devices->begin(), devices->end(),
-                                         [](const auto& product) { return asManager(product) != nullptr; });
+                                         [](const auto& product) { return isManager(product); });
     }
-    const auto managers = selectedWirelessManagers(products);
+    const auto managers = products.selectedWirelessManagers();
     facts.noSubdevices = std::none_of(managers.begin(), managers.end(),
                                       [](const auto& manager) { return !manager->wirelessDeviceList.empty(); });
     return facts;

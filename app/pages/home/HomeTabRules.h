@@ -29,11 +29,6 @@ int positionOfTab(int tabIndex);  // -1 for an index that is no tab
 // Product types with a page of their own under the special tab.
 bool isSpecialProductType(int productType);
 
-// The wireless managers the selection drives: those of the linked group, or the
-// current product when it is one.
-std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> selectedWirelessManagers(
-    const model::ProductManager& products);
-
 bool hasSpecialProduct(const model::ProductManager& products);
 // 7 when one wireless manager without bound sub-devices is selected, else -1.
 int specialTabForEmptyHub(const model::ProductManager& products);

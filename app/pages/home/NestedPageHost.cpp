@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "model/ProductModel.h"
 #include "pages/home/LightingHooks.h"
 
 namespace luxa::pages {
@@ -31,7 +30,7 @@ protected:
     }
 };
 
-// Shows nothing: the special host's page for a product without a page.
+// Shows nothing: the page of a route whose page could not be built.
 class EmptyPage final : public PageView {
 public:
     EmptyPage(PageContext& context, QWidget* parent)
@@ -43,23 +42,15 @@ public:
 }  // namespace
 
 NestedRoutes gameRoutes() {
-    return {"GamePage", {{"/gamePage", "GamePage"}, {"/gameKeyDiyPage", "GameKeyDiyPage"}}, false, stopScreenFeatures};
+    return {"GamePage", {{"/gamePage", "GamePage"}, {"/gameKeyDiyPage", "GameKeyDiyPage"}}, stopScreenFeatures};
 }
 
 NestedRoutes sceneRoutes() {
-    return {"ScenePage", {{"/scenePage", "ScenePage"}, {"/sceneDiyPage", "SceneDiyPage"}}, false, stopScreenFeatures};
+    return {"ScenePage", {{"/scenePage", "ScenePage"}, {"/sceneDiyPage", "SceneDiyPage"}}, stopScreenFeatures};
 }
 
 NestedRoutes musicRoutes() {
-    return {"MusicPage", {{"/musicPage", "MusicPage"}, {"/musicDiyPage", "MusicDiyPage"}}, false, stopScreenFeatures};
-}
-
-NestedRoutes specialProductRoutes() {
-    return {"EmptyPage",
-            {{model::productModelName(model::kProductTypeWirelessManager), "SubDeviceAreaPage"},
-             {model::productModelName(model::kProductTypeZavel), "NimraZavelPage"}},
-            true,
-            {}};
+    return {"MusicPage", {{"/musicPage", "MusicPage"}, {"/musicDiyPage", "MusicDiyPage"}}, stopScreenFeatures};
 }
 
 NestedPageHost::NestedPageHost(const std::string& hostName, NestedRoutes routes, PageContext& context, QWidget* parent)
@@ -88,9 +79,6 @@ NestedPageHost::~NestedPageHost() {
 PageView* NestedPageHost::topPage() const { return stack_.empty() ? nullptr : stack_.back().page.data(); }
 
 void NestedPageHost::push(const std::string& routeName, ResultHandler onResult) {
-    if (routes_.closesPageBeforePush) {
-        if (PageView* top = topPage()) top->closePage();
-    }
     const auto it = routes_.routes.find(routeName);
     const std::string pageName = it != routes_.routes.end() ? it->second : routes_.defaultPage;
     PageView* page = pageName == "EmptyPage" ? nullptr : PageFactory::forThisThread().build(pageName, context_, view_);

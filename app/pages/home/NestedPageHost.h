@@ -1,8 +1,8 @@
 #pragma once
 // A page view with a navigation stack of its own, inside a mode tab (game, scene,
-// music) or the special product page. Routes come from a table of route name ->
-// page name; any other name gives the host's default page. Every push builds a
-// new page; a pop removes it and can hand a result to the one who pushed it.
+// music). Routes come from a table of route name -> page name; any other name
+// gives the host's default page. Every push builds a new page; a pop removes it
+// and can hand a result to the one who pushed it.
 
 #include <QPointer>
 
@@ -21,18 +21,14 @@ namespace luxa::pages {
 struct NestedRoutes {
     std::string defaultPage;                    // page name for "/" and unknown names
     std::map<std::string, std::string> routes;  // route name -> page name
-    // The special host: the page on top is closed before the next is built, and
-    // closing the host empties it.
-    bool closesPageBeforePush = false;
     // Runs when a game, scene or music host closes (the screen sources stop).
     std::function<void()> onClose;
 };
 
-// The route tables of the four hosts.
+// The route tables of the three hosts.
 NestedRoutes gameRoutes();
 NestedRoutes sceneRoutes();
 NestedRoutes musicRoutes();
-NestedRoutes specialProductRoutes();
 
 class NestedPageHost final : public shell::PageView, public shell::PageNavigator {
 public:

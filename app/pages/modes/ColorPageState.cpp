@@ -168,21 +168,10 @@ void ColorPageState::updateOnlySideStrips() {
 }
 
 void ColorPageState::rebuildWirelessColorModels() {
-    std::vector<const model::ProductWirelessManagerModel*> managers;
-    if (services_.products() != nullptr) {
-        if (services_.products()->selection().isLinkage) {
-            const auto& group = services_.products()->linkedGroup;
-            if (group && group->devices) {
-                for (const auto& device : *group->devices) {
-                    if (const auto* manager = asManager(device.get())) managers.push_back(manager);
-                }
-            }
-        } else if (const auto* manager = asManager(services_.products()->currentProduct().get())) {
-            managers.push_back(manager);
-        }
-    }
+    std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> managers;
+    if (services_.products() != nullptr) managers = services_.products()->selectedWirelessManagers();
     std::vector<WirelessColorModel> items;
-    for (const auto* manager : managers) {
+    for (const auto& manager : managers) {
         for (const auto& subdevice : manager->wirelessDeviceList) {
             if (!subdevice || subdevice->areaIndex == model::kUnassignedArea) continue;
             WirelessColorModel item;

@@ -79,16 +79,8 @@ void SubDeviceAreaPageState::reloadSubDeviceLists() {
 }
 
 void SubDeviceAreaPageState::forEachSelectedManager(const std::function<void(ProductWirelessManagerModel&)>& fn) {
-    model::ProductManager& products = services_.products;
-    std::vector<std::shared_ptr<model::ProductModel>> candidates;
-    if (products.selection().isLinkage) {
-        if (products.linkedGroup && products.linkedGroup->devices) candidates = *products.linkedGroup->devices;
-    } else if (auto current = products.currentProduct()) {
-        candidates.push_back(current);
-    }
-    for (const auto& product : candidates) {
-        if (auto* manager = dynamic_cast<ProductWirelessManagerModel*>(product.get())) fn(*manager);
-    }
+    // A copy of the list: `fn` may move sub-devices between a manager's lists.
+    for (const auto& manager : services_.products.selectedWirelessManagers()) fn(*manager);
 }
 
 void SubDeviceAreaPageState::sendAreaDemoColors() {

@@ -211,19 +211,6 @@ void SerialPortListController::applyLightBarConfig(ProductModel& product) {
     services_.deviceThread.sendToDeviceThread(std::move(command));
 }
 
-std::vector<std::shared_ptr<ProductWirelessManagerModel>> SerialPortListController::selectedWirelessManagers() const {
-    const model::ProductManager& products = services_.products;
-    if (!products.selection().isLinkage) {
-        auto manager = std::dynamic_pointer_cast<ProductWirelessManagerModel>(products.currentProduct());
-        if (manager) return {manager};
-        return {};
-    }
-    if (products.linkedGroup && products.linkedGroup->devices && !products.linkedGroup->devices->empty()) {
-        return managersAmong(*products.linkedGroup->devices);
-    }
-    return managersAmong(*products.products);
-}
-
 void SerialPortListController::promptFoundSubdevices() {
     if (promptHost_ == nullptr || !promptHost_->hasBuildContext()) return;
     std::vector<std::string> newsSet;
@@ -300,7 +287,7 @@ void SerialPortListController::goToSubdeviceSettings() {
             if (services_.syncLinkMode) services_.syncLinkMode();
         }
     }
-    const auto managers = selectedWirelessManagers();
+    const auto managers = services_.products.selectedWirelessManagers();
     if (!managers.empty()) services_.products.selectedManagerId = managers.front()->getIdentityID();
     services_.preferences.saveModeIndex(services_.preferences.modeIndexOf(kSpecialModeKey));
 }

@@ -117,10 +117,6 @@ public:
     void onProductList(const model::ProductList& list);
     void notifyWirelessState(int state);
 
-    // The wireless managers the sub-device pages work on: the current product
-    // when it is one; linked, the group's managers (or every connected one).
-    std::vector<std::shared_ptr<model::ProductWirelessManagerModel>> selectedWirelessManagers() const;
-
     // The "goToSetting" action of the found-sub-devices prompt: the home page
     // with the special tab for the first selected manager.
     void goToSubdeviceSettings();

@@ -381,28 +381,5 @@ TEST_F(DeviceListTest, GoToSettingOpensTheSpecialTabForTheManager) {
     }
 }
 
-TEST_F(DeviceListTest, SelectedWirelessManagers) {
-    auto manager = reportedManager("ttyUSB0");
-    auto other = reportedManager("ttyUSB2");
-    auto bar = reportedProduct(9, "ttyUSB1");
-    feed({manager, bar, other});
-    auto ids = [&] {
-        std::vector<std::string> out;
-        for (const auto& m : h.controller->selectedWirelessManagers()) out.push_back(m->getIdentityID());
-        return out;
-    };
-    h.selection.selectedId = bar->getIdentityID();
-    EXPECT_TRUE(ids().empty());
-    h.selection.selectedId = other->getIdentityID();
-    EXPECT_EQ(ids(), std::vector<std::string>{other->getIdentityID()});
-    // Linked without a group: every connected manager.
-    h.selection.isLinkage = true;
-    EXPECT_EQ(ids(), (std::vector<std::string>{manager->getIdentityID(), other->getIdentityID()}));
-    // Linked with a group holding only the bar: none.
-    h.products.linkedGroup = std::make_shared<model::LinkedGroup>();
-    h.products.linkedGroup->devices = std::make_shared<ProductList>(ProductList{bar});
-    EXPECT_TRUE(ids().empty());
-}
-
 }  // namespace
 }  // namespace luxa::test
