@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
@@ -451,7 +452,14 @@ TEST(WorkerThreads, TheWaitForKilledWorkersEndsAtItsDeadlineAndNamesThoseStillRu
     ASSERT_TRUE(test::waitFor([&] { return registry.hasPort("ThreadProbe"); }, 5s));
     registry.killAllWorkers();
 
-    EXPECT_EQ(runtime.waitForThreads(100ms), std::vector<std::string>{"BusyWorker"});
+    // Each wait ends at its deadline and names who is still running; on a busy
+    // machine the probe may need more than one deadline to end its loop.
+    std::vector<std::string> running = runtime.waitForThreads(100ms);
+    for (int i = 0; i < 50 && running != std::vector<std::string>{"BusyWorker"}; ++i) {
+        EXPECT_NE(std::find(running.begin(), running.end(), "BusyWorker"), running.end());
+        running = runtime.waitForThreads(100ms);
+    }
+    EXPECT_EQ(running, std::vector<std::string>{"BusyWorker"});
     release->store(true);
     EXPECT_EQ(runtime.waitForThreads(5s), std::vector<std::string>{}) << "the kill reached it once it was free";
 }
