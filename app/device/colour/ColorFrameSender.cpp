@@ -30,14 +30,14 @@ void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
     }
 }
 
-void ColorFrameSender::onColorRequest(ColorSendRequest request) {
+void ColorFrameSender::onColorRequest(const ColorSendRequest& request) {
     if (!request.sides) return;
     changedSinceTick_ = true;
     linked_ = request.selection.isLinkage;
-    std::string id = request.sides->bindProductId;
-    chain_.putLatest(std::move(request));
+    const std::string& id = request.sides->bindProductId;
+    chain_.putLatest(request);
     if (id != model::kNoDeviceId && std::find(targetIds_.begin(), targetIds_.end(), id) == targetIds_.end()) {
-        targetIds_.push_back(std::move(id));
+        targetIds_.push_back(id);
     }
 }
 

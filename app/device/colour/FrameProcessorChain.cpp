@@ -152,10 +152,15 @@ FrameProcessorChain::FrameProcessorChain() {
     processors_.push_back(std::make_unique<BrightnessCurveProcessor>());
 }
 
-void FrameProcessorChain::putLatest(ColorSendRequest request) {
+void FrameProcessorChain::putLatest(const ColorSendRequest& request) {
     if (!request.sides) return;
-    std::string id = request.sides->bindProductId;
-    latest_.insert_or_assign(std::move(id), std::move(request));
+    const std::string& id = request.sides->bindProductId;
+    const auto it = latest_.find(id);
+    if (it == latest_.end()) {
+        latest_.emplace(id, request);
+    } else {
+        it->second = request;
+    }
 }
 
 std::optional<ColorSendRequest> FrameProcessorChain::latestProcessed(const std::string& deviceId) {
