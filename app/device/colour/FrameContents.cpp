@@ -82,7 +82,7 @@ void saturateTo(RgbColor& color, double saturation, int maxByte, int minByte) {
     const double top = static_cast<double>(maxByte);
     const double span = static_cast<double>(maxByte - minByte);
     // Without branches (which channel is largest is a coin toss per lamp): x is
-    // no NaN, and held to 0..255 it rounds to what the tests at both ends give.
+    // never NaN here, and clamped to 0..255 it rounds to 0 and 255 at the ends.
     auto channel = [&](int c) {
         const double x = std::min(255.0, std::max(0.0, top - saturation * top * static_cast<double>(maxByte - c) / span));
         const int whole = static_cast<int>(x);
