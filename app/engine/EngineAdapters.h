@@ -23,6 +23,9 @@ public:
     void postRawToWorker(const std::string& workerName, std::vector<int> values) override {
         registry_.postRawToWorker(workerName, std::move(values));
     }
+    void postRawValueToWorker(const std::string& workerName, int value) override {
+        registry_.postRawToWorker(workerName, value);
+    }
     void addWorkerListener(const std::string& workerName, const std::string& listenerName, Listener listener) override {
         registry_.addWorkerListener(workerName, listenerName, std::move(listener));
     }

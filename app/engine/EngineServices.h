@@ -41,6 +41,8 @@ public:
     virtual void pauseWorker(const std::string& workerName) = 0;
     // A plain list of ints for a handler of the worker (the screen worker's areas).
     virtual void postRawToWorker(const std::string& workerName, std::vector<int> values) = 0;
+    // A plain int for a handler of the worker (the screen worker's layouts in use).
+    virtual void postRawValueToWorker(const std::string& workerName, int value) = 0;
     virtual void addWorkerListener(const std::string& workerName, const std::string& listenerName,
                                    Listener listener) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "ReferenceColourChain.h"
@@ -115,6 +116,38 @@ TEST(ColourChainExactness, ChannelsOutsideAByteTakeTheExactPath) {
         applyGainsAndSaturation(fast, boost, 0.45, 0.38, 0.25);
         reference::gainsAndSaturation(slow, boost, 0.45, 0.38, 0.25);
         EXPECT_EQ(fast, slow) << describe(c);
+    }
+}
+
+// Every product brings gains of its own: more distinct gains than the frame
+// building keeps tables for, visited twice in an order that makes the tables be
+// replaced, must each give the reference colours, in a whole frame and alone.
+TEST(ColourChainExactness, ManyDifferentGainsEachGiveTheReferenceColours) {
+    ColorSendRequest request;
+    request.sides = model::SideColorSet("bar");
+    request.sides->top = {RgbColor{200, 40, 90}, RgbColor{17, 250, 3}, RgbColor{128, 128, 129}, RgbColor{0, 0, 0}};
+    request.sides->left = {RgbColor{255, 255, 255}, RgbColor{90, 10, 200}};
+    std::vector<double> gains;
+    for (int i = 0; i < 150; ++i) gains.push_back(0.01 * i + 0.003 * (i % 7));
+    gains.push_back(std::numeric_limits<double>::quiet_NaN());
+    gains.push_back(-0.0);
+    gains.push_back(-1.5);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            model::LightBarModel bar;
+            bar.type = 1;
+            bar.redGain = gains[i];
+            bar.greenGain = gains[(i * 7 + pass) % gains.size()];
+            bar.blueGain = gains[(i * 13 + 5) % gains.size()];
+            ASSERT_EQ(lightBarFrame(bar, request), reference::lightBarFrame(bar, request)) << "gains " << i;
+            for (const RgbColor& c : request.sides->top) {
+                RgbColor fast = c;
+                RgbColor slow = c;
+                applyGainsAndSaturation(fast, request, bar.redGain, bar.greenGain, bar.blueGain);
+                reference::gainsAndSaturation(slow, request, bar.redGain, bar.greenGain, bar.blueGain);
+                ASSERT_EQ(fast, slow) << describe(c) << " gains " << i;
+            }
+        }
     }
 }
 

@@ -36,6 +36,10 @@ public:
         log("post " + name + " " + std::to_string(values.size()));
         posted[name] = std::move(values);
     }
+    void postRawValueToWorker(const std::string& name, int value) override {
+        log("post " + name + " value " + std::to_string(value));
+        postedValues[name].push_back(value);
+    }
     void addWorkerListener(const std::string& workerName, const std::string& listenerName, Listener listener) override {
         listeners[workerName + "/" + listenerName] = std::move(listener);
     }
@@ -56,6 +60,7 @@ public:
 
     std::vector<std::string> calls;
     std::map<std::string, std::vector<int>> posted;
+    std::map<std::string, std::vector<int>> postedValues;  // every value, in order
     std::map<std::string, Listener> listeners;
 
 private:

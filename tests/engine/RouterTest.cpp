@@ -84,6 +84,33 @@ TEST_F(RouterTest, EachProductGetsTheListOfItsOwnModeAndLayout) {
     EXPECT_EQ(device.built[0].flat.size(), 32u);
 }
 
+// The screen worker colours only the layouts some product's (or the linked
+// group's) screen settings name; a layout none names is left out.
+TEST_F(RouterTest, TheScreenWorkerIsToldTheLayoutsTheProductsUse) {
+    using enum ScreenCaptureColorModeEmun;
+    auto a = addProduct("A", "SYNC");
+    auto b = addProduct("B", "MOVIE");
+    b->modeAttribute.movieSettings.captureLayout = movie_21_9;
+    registry();
+    EXPECT_TRUE(workers.postedValues[kScreenWorkerName].empty()) << "nothing before the first capture";
+    sendScreen();
+    EXPECT_EQ(workers.postedValues[kScreenWorkerName], (std::vector<int>{0b0101}))
+        << "multiGrid and 21:9; 16:9 and 4:3 are used by no product";
+    ASSERT_EQ(device.requests.size(), 2u) << "routing is unchanged";
+    sendScreen();
+    EXPECT_EQ(workers.postedValues[kScreenWorkerName].size(), 1u) << "told again only after a change";
+
+    // A layout chosen on a page is coloured from the next capture on.
+    selection.selectedId = a->getIdentityID();
+    router().setCaptureLayout("GAME", movie_4_3);
+    EXPECT_EQ(workers.postedValues[kScreenWorkerName].back(), 0b1101);
+    // A product that comes with a layout of its own.
+    auto c = addProduct("C", "SYNC");
+    c->modeAttribute.syncSettings.captureLayout = movie_16_9;
+    sendScreen();
+    EXPECT_EQ(workers.postedValues[kScreenWorkerName].back(), 0b1111);
+}
+
 TEST_F(RouterTest, LinkedSendsOnlyForTheGroupAndNothingWithoutOne) {
     auto a = addProduct("A", "SYNC");
     selection.isLinkage = true;

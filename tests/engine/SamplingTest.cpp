@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "FakeCaptureLibrary.h"
@@ -217,6 +218,57 @@ TEST_F(SamplerTest, A512IntListGives128ColoursInAreaOrder) {
     EXPECT_EQ(lib->gpuCalls, 1) << "a landscape screen may take desktop duplication";
     EXPECT_EQ(lib->mallocCalls, lib->freeCalls) << "the area buffer goes back every time";
     EXPECT_EQ(lib->dxgiProbes, 1);
+}
+
+TEST_F(SamplerTest, OnlyTheLayoutsInUseAreColouredAndTheOthersKeepTheirLastColours) {
+    sampler.onAreaList(buildAllCaptureAreas(1920, 1080, 0.1));
+    int capture = 0;
+    lib->colorOf = [&](const std::vector<std::int32_t>&, int index) {
+        return std::vector<std::int32_t>{capture, index % 256, 7};
+    };
+    auto colourOf = [](int capture, int index) { return RgbColor{capture, index % 256, 7}; };
+    capture = 1;
+    ASSERT_EQ(sampler.captureTick().size(), 128u);
+
+    // Only the 21:9 layout (the third) and then the first and the last.
+    struct Case {
+        unsigned bits;
+        std::vector<int> layouts;
+    };
+    const Case cases[] = {{0b0100, {2}}, {0b1001, {0, 3}}};
+    std::vector<RgbColor> before = sampler.lastColors();
+    for (const Case& c : cases) {
+        ++capture;
+        sampler.setLayoutsInUse(c.bits);
+        const std::vector<RgbColor> colors = sampler.captureTick();
+        ASSERT_EQ(colors.size(), 128u) << "the message keeps one colour per area";
+        std::vector<int> expectedAreas;
+        for (int layout : c.layouts) {
+            const auto first = sampler.areas().begin() + layout * kIntsPerLayout;
+            expectedAreas.insert(expectedAreas.end(), first, first + kIntsPerLayout);
+        }
+        EXPECT_EQ(lib->lastAreas, expectedAreas) << "the library got only the areas of the layouts in use";
+        int next = 0;
+        for (int layout = 0; layout < kLayoutCount; ++layout) {
+            const bool used = std::find(c.layouts.begin(), c.layouts.end(), layout) != c.layouts.end();
+            for (int a = 0; a < kAreasPerLayout; ++a) {
+                const std::size_t at = static_cast<std::size_t>(layout * kAreasPerLayout + a);
+                const RgbColor want = used ? colourOf(capture, next + a) : before[at];
+                ASSERT_EQ(colors[at], want) << "layout " << layout << " area " << a;
+            }
+            if (used) next += kAreasPerLayout;
+        }
+        before = colors;
+    }
+    // A failed capture still comes through as it came, and every layout is back.
+    lib->failCapture = true;
+    lib->result.reset();  // the colour call returns null
+    EXPECT_TRUE(sampler.captureTick().empty());
+    lib->failCapture = false;
+    sampler.setLayoutsInUse(0b1111);
+    EXPECT_EQ(sampler.captureTick().size(), 128u);
+    EXPECT_EQ(lib->lastAreas.size(), 512u);
+    EXPECT_EQ(lib->mallocCalls, lib->freeCalls);
 }
 
 TEST_F(SamplerTest, ReadsExactlyThreeValuesPerWholeArea) {

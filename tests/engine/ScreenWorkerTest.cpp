@@ -70,6 +70,12 @@ TEST(ScreenWorker, CapturesOnlyWhileResumedAndFollowsTheScreen) {
     h.send(WorkerMessage::raw(buildAllCaptureAreas(1920, 1080, 0.1)));
     clock.advance(200ms);
     EXPECT_EQ(sent, (std::vector<std::size_t>{0, 128, 128}));
+    // The layouts in use (an int): the library gets one layout, the message still 128.
+    h.send(WorkerMessage::raw(0b0010));
+    clock.advance(100ms);
+    EXPECT_EQ(sent.back(), 128u);
+    EXPECT_EQ(lib->lastAreas.size(), 128u);
+    h.send(WorkerMessage::raw(0b1111));
 
     // 4K: the period drops to 50 ms from the next tick on.
     lib->width = 3840;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 #include "model/HsvArithmetic.h"
 #include "model/RgbColor.h"
@@ -45,12 +47,58 @@ inline model::Hsv toHsv(const model::RgbColor& c) {
 // toHsv gives, and every value the chain sets), so no clamping is needed.
 inline model::RgbColor fromHsv(double h, double s, double v) { return model::hsv::fromHsvInRange(h, s, v); }
 
+// Within this distance of a half, a scaled channel is left to the HSV doubles
+// (see setValue); their error is some 1e-13 of a channel step.
+inline constexpr double kHalfMargin = 1e-6;
+
 // RgbColor::setBrightness(value) for value in 0..1: nothing to do when the colour
-// already has that value.
-inline void setValue(model::RgbColor& c, double value) {
-    if (unit(maxChannel(c)) == value) return;
+// already has that value. Keeping hue and saturation while the value goes from
+// M / 255 (M the largest channel) to `value` scales every channel by
+// value * 255 / M, and fromHsv rounds the product half away from zero. The
+// product taken here and fromHsv's differ by far less than kHalfMargin, so where
+// the product lies farther than that from a half both round alike; nearer, and
+// for black (no hue to keep), the HSV path decides.
+// `scale` is value * 255.0 / M, or anything when M is 0. (Channels are kept in
+// scalars, not arrays: a colour read back from three separate stores stalls.)
+inline void setValueScaled(model::RgbColor& c, double value, double scale) {
+    const int m = maxChannel(c);
+    if (unit(m) == value) return;
+    if (m > 0) {
+        bool nearHalf = false;
+        auto scaled = [&](int channel) {
+            const double x = static_cast<double>(channel) * scale;
+            const int whole = static_cast<int>(x);
+            const double fraction = x - static_cast<double>(whole);
+            nearHalf |= std::abs(fraction - 0.5) < kHalfMargin;
+            return std::min(255, whole + (fraction >= 0.5 ? 1 : 0));
+        };
+        const int r = scaled(c.r);
+        const int g = scaled(c.g);
+        const int b = scaled(c.b);
+        if (!nearHalf) {
+            c = model::RgbColor{r, g, b};
+            return;
+        }
+    }
     const model::Hsv hsv = toHsv(c);
     c = fromHsv(hsv.hue, hsv.saturation, value);
+}
+
+inline void setValue(model::RgbColor& c, double value) {
+    const int m = maxChannel(c);
+    setValueScaled(c, value, m > 0 ? value * 255.0 / static_cast<double>(m) : 0.0);
+}
+
+// n / d (rounded down) for 0 <= n < 2^17 and 1 <= d <= 510, by a multiplication:
+// with r = floor(2^32 / d) + 1, n * r / 2^32 exceeds n / d by less than
+// n / 2^32 < 1 / d, too little to reach the next whole number.
+inline constexpr std::array<std::uint64_t, 511> kReciprocal = [] {
+    std::array<std::uint64_t, 511> r{};
+    for (std::uint64_t d = 1; d < 511; ++d) r[d] = (std::uint64_t{1} << 32) / d + 1;
+    return r;
+}();
+inline int divideSmall(int n, int d) {
+    return static_cast<int>((static_cast<std::uint64_t>(n) * kReciprocal[static_cast<std::size_t>(d)]) >> 32);
 }
 
 // setValue(c, t / 255.0) for a byte t, without HSV. Keeping hue and saturation
@@ -67,20 +115,23 @@ inline void setValueToByte(model::RgbColor& c, int t) {
         return;
     }
     const int twiceM = 2 * m;
-    int out[3];
-    const int in[3] = {c.r, c.g, c.b};
-    for (int i = 0; i < 3; ++i) {
-        // round(in * t / m) = floor((2 * in * t + m) / 2m); a half when that divides evenly.
-        const int numerator = 2 * in[i] * t + m;
-        const int quotient = numerator / twiceM;
-        if (quotient * twiceM == numerator) {
-            const model::Hsv hsv = toHsv(c);
-            c = fromHsv(hsv.hue, hsv.saturation, unit(t));
-            return;
-        }
-        out[i] = quotient;
+    bool half = false;
+    // round(in * t / m) = floor((2 * in * t + m) / 2m); a half when that divides evenly.
+    auto scaled = [&](int channel) {
+        const int numerator = 2 * channel * t + m;
+        const int quotient = divideSmall(numerator, twiceM);
+        half |= quotient * twiceM == numerator;
+        return quotient;
+    };
+    const int r = scaled(c.r);
+    const int g = scaled(c.g);
+    const int b = scaled(c.b);
+    if (half) {
+        const model::Hsv hsv = toHsv(c);
+        c = fromHsv(hsv.hue, hsv.saturation, unit(t));
+        return;
     }
-    c = model::RgbColor{out[0], out[1], out[2]};
+    c = model::RgbColor{r, g, b};
 }
 
 }  // namespace luxa::device::bytehsv

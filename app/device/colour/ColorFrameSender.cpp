@@ -30,14 +30,14 @@ void ColorFrameSender::onMainSend(const MainSendPayload& payload) {
     }
 }
 
-void ColorFrameSender::onColorRequest(ColorSendRequest request) {
+void ColorFrameSender::onColorRequest(const ColorSendRequest& request) {
     if (!request.sides) return;
     changedSinceTick_ = true;
     linked_ = request.selection.isLinkage;
-    std::string id = request.sides->bindProductId;
-    chain_.putLatest(std::move(request));
+    const std::string& id = request.sides->bindProductId;
+    chain_.putLatest(request);
     if (id != model::kNoDeviceId && std::find(targetIds_.begin(), targetIds_.end(), id) == targetIds_.end()) {
-        targetIds_.push_back(std::move(id));
+        targetIds_.push_back(id);
     }
 }
 
@@ -255,13 +255,19 @@ std::vector<std::shared_ptr<model::ProductModel>> ColorFrameSender::productsFor(
 ColorFrameSender::Tally ColorFrameSender::sendToProducts(const ColorSendRequest& request,
                                                          const std::vector<int>* typeFilter, FrameEncoding encoding) {
     Tally tally;
-    for (const auto& product : productsFor(request)) {
-        if (!product || !typeAllowed(typeFilter, product->type)) continue;
+    auto sendTo = [&](const std::shared_ptr<model::ProductModel>& product) {
+        if (!product || !typeAllowed(typeFilter, product->type)) return;
         for (FrameSink* connection : link_.connectionsOf(product->port)) {
             if (connection == nullptr) continue;
             tally.add(encoding == FrameEncoding::raw ? sendRawFrame(*connection, *product, request)
                                                      : sendColourFrame(*connection, *product, request));
         }
+    };
+    if (request.selection.isLinkage) {
+        for (const auto& product : productsFor(request)) sendTo(product);
+    } else if (request.sides) {
+        // One product: found without a list.
+        sendTo(findProductByIdentity(request.sides->bindProductId));
     }
     return tally;
 }

@@ -72,7 +72,7 @@ public:
 
     // A "mainSend" payload that reached the running device thread.
     void onMainSend(const MainSendPayload& payload);
-    void onColorRequest(ColorSendRequest request);
+    void onColorRequest(const ColorSendRequest& request);
     void onExtraCommand(const ExtraSendCommand& command);
 
     // One pass over the target ids; `isPause` is the thread's pause flag (while

@@ -2,6 +2,8 @@
 #include "device/colour/FrameContents.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -79,14 +81,44 @@ int gainedByte(int channel, double gain) {
 void saturateTo(RgbColor& color, double saturation, int maxByte, int minByte) {
     const double top = static_cast<double>(maxByte);
     const double span = static_cast<double>(maxByte - minByte);
+    // Without branches (which channel is largest is a coin toss per lamp): x is
+    // never NaN here, and clamped to 0..255 it rounds to 0 and 255 at the ends.
     auto channel = [&](int c) {
-        const double x = top - saturation * top * static_cast<double>(maxByte - c) / span;
-        if (!(x > 0.0)) return 0;
-        if (x >= 255.0) return 255;
+        const double x = std::min(255.0, std::max(0.0, top - saturation * top * static_cast<double>(maxByte - c) / span));
         const int whole = static_cast<int>(x);
-        return whole + (x - static_cast<double>(whole) >= 0.5 ? 1 : 0);
+        return whole + static_cast<int>(x - static_cast<double>(whole) >= 0.5);
     };
     color = RgbColor{channel(color.r), channel(color.g), channel(color.b)};
+}
+
+// gainedByte of every byte, for one gain.
+struct GainTable {
+    std::uint64_t gainBits = 0;
+    std::array<std::uint8_t, 256> bytes{};
+};
+
+// The tables of the gains in use: each bar has three, each sub-device three, and
+// they rarely change, so a few dozen per thread cover them; beyond that the
+// oldest is rebuilt (256 multiplications).
+const GainTable& gainTable(double gain) {
+    constexpr std::size_t kKept = 48;
+    thread_local std::vector<GainTable> tables;
+    thread_local std::size_t nextReplaced = 0;
+    const auto bits = std::bit_cast<std::uint64_t>(gain);
+    for (const GainTable& table : tables) {
+        if (table.gainBits == bits) return table;
+    }
+    GainTable* slot = nullptr;
+    if (tables.capacity() < kKept) tables.reserve(kKept);
+    if (tables.size() < kKept) {
+        slot = &tables.emplace_back();
+    } else {
+        slot = &tables[nextReplaced];
+        nextReplaced = (nextReplaced + 1) % kKept;
+    }
+    slot->gainBits = bits;
+    for (int c = 0; c < 256; ++c) slot->bytes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(gainedByte(c, gain));
+    return *slot;
 }
 
 // pow(s, 0.35) of the HSV saturation s of a colour with this largest and
@@ -225,15 +257,18 @@ ColorList resampleToCount(const ColorList& list, int count) {
     return out;
 }
 
-RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& request, double redGain, double greenGain,
-                                  double blueGain) {
-    if (!bytehsv::inByteRange(color)) return applyGainsAndSaturationExactly(color, request, redGain, greenGain, blueGain);
+namespace {
+
+// applyGainsAndSaturation of an 8-bit colour, the gains as tables.
+void gainAndSaturateByte(RgbColor& color, bool saturationBoost, const GainTable& red, const GainTable& green,
+                         const GainTable& blue) {
     // The same steps as applyGainsAndSaturationExactly on 8-bit colours: the
-    // saturation power from a table, and no HSV round trip where it would give
-    // back the colour it was handed (see ByteHsv.h).
+    // gains and the saturation power from tables, and no HSV round trip where it
+    // would give back the colour it was handed (see ByteHsv.h).
     const int incomingValue = bytehsv::maxChannel(color);
-    setRgb(color, gainedByte(color.r, redGain), gainedByte(color.g, greenGain), gainedByte(color.b, blueGain));
-    if (request.saturationBoost) {
+    const auto at = [](const GainTable& table, int c) { return static_cast<int>(table.bytes[static_cast<std::size_t>(c)]); };
+    setRgb(color, at(red, color.r), at(green, color.g), at(blue, color.b));
+    if (saturationBoost) {
         const int maxByte = bytehsv::maxChannel(color);
         const int minByte = bytehsv::minChannel(color);
         if (maxByte > 0 && minByte > 0 && minByte < maxByte && bytehsv::unit(maxByte) > kDarkValue) {
@@ -241,6 +276,18 @@ RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& reque
         }
     }
     bytehsv::setValueToByte(color, incomingValue);
+}
+
+}  // namespace
+
+RgbColor& applyGainsAndSaturation(RgbColor& color, const ColorSendRequest& request, double redGain, double greenGain,
+                                  double blueGain) {
+    if (!bytehsv::inByteRange(color)) return applyGainsAndSaturationExactly(color, request, redGain, greenGain, blueGain);
+    // Copies: a lookup may replace a table an earlier one returned.
+    const GainTable red = gainTable(redGain);
+    const GainTable green = gainTable(greenGain);
+    const GainTable blue = gainTable(blueGain);
+    gainAndSaturateByte(color, request.saturationBoost, red, green, blue);
     return color;
 }
 
@@ -260,9 +307,18 @@ RgbColor& applyGainsAndSaturationExactly(RgbColor& color, const ColorSendRequest
 
 void applyGainsToSides(model::SideColorSet& sides, double redGain, double greenGain, double blueGain,
                        const ColorSendRequest& request) {
+    // Looked up once per side set, as copies: a lookup may replace a table an
+    // earlier one returned.
+    const GainTable red = gainTable(redGain);
+    const GainTable green = gainTable(greenGain);
+    const GainTable blue = gainTable(blueGain);
     for (const Side side : kFlatSideOrder) {
         for (RgbColor& color : sideList(sides, side)) {
-            applyGainsAndSaturation(color, request, redGain, greenGain, blueGain);
+            if (bytehsv::inByteRange(color)) {
+                gainAndSaturateByte(color, request.saturationBoost, red, green, blue);
+            } else {
+                applyGainsAndSaturationExactly(color, request, redGain, greenGain, blueGain);
+            }
         }
     }
 }

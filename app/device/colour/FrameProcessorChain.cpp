@@ -33,7 +33,15 @@ void DarkCutoffProcessor::apply(model::RgbColor& color) {
     // Only a colour whose largest channel is red and whose green and blue differ
     // has a hue near red other than 0 (toHsv takes red first among equal largest
     // channels, and green or blue largest give hues from 60 to 300).
-    if (color.r >= color.g && color.r >= color.b && color.g != color.b) applyExactly(color);
+    if (color.r < color.g || color.r < color.b || color.g == color.b) return;
+    // The hue is 60 (g - b) / delta, plus 360 when negative. It is farther than
+    // 10 / delta degrees past the snap range (above 10, or below 345) when
+    // 6 (g - b) > delta, or 4 (b - g) > delta: no rounding of the doubles reaches
+    // it, so only colours nearer the range need their hue.
+    const int delta = color.r - std::min(color.g, color.b);
+    const int towardGreen = color.g - color.b;
+    if (towardGreen > 0 ? 6 * towardGreen > delta : -4 * towardGreen > delta) return;
+    applyExactly(color);
 }
 
 void DarkCutoffProcessor::applyExactly(model::RgbColor& color) {
@@ -60,16 +68,29 @@ void SmoothingProcessor::process(ColorSendRequest& request) {
     const auto it = history_.find(sides.bindProductId);
     if (it != history_.end()) {
         const double f = request.smoothing;
+        // blendColors, without its guards where no channel can leave 0..255.
+        const bool plainFactor = f >= 0.0 && f <= 1.0;
+        const double keep = 1.0 - f;
         for (const Side side : kFlatSideOrder) {
-            const ColorList& previous = sideList(it->second, side);
+            ColorList& previous = sideList(it->second, side);
             ColorList& current = sideList(sides, side);
+            bool sideMoved = current.size() != previous.size();
             for (std::size_t i = 0; i < current.size(); ++i) {
                 const model::RgbColor& before = i < previous.size() ? previous[i] : model::defaultBlue();
-                current[i] = model::blendColors(before, current[i], f);
+                model::RgbColor& now = current[i];
+                if (plainFactor && bytehsv::inByteRange(before) && bytehsv::inByteRange(now)) {
+                    auto mix = [&](int from, int to) {
+                        return static_cast<int>(static_cast<double>(to) * keep + static_cast<double>(from) * f);
+                    };
+                    now = model::RgbColor{mix(before.r, now.r), mix(before.g, now.g), mix(before.b, now.b)};
+                } else {
+                    now = model::blendColors(before, now, f);
+                }
+                sideMoved = sideMoved || now != before;
             }
-            if (!moved_ && current != previous) moved_ = true;
+            moved_ = moved_ || sideMoved;
+            previous = current;
         }
-        it->second = sides;
     } else {
         history_.emplace(sides.bindProductId, sides);
         moved_ = true;
@@ -107,7 +128,16 @@ void BrightnessCurveProcessor::apply(model::RgbColor& color) {
         return;
     }
     static const std::array<double, 256>& table = curveTable();
-    bytehsv::setValue(color, table[static_cast<std::size_t>(bytehsv::maxChannel(color))]);
+    // setValue's scale, curve(M / 255) * 255 / M, for every largest channel M.
+    static const std::array<double, 256> scales = [] {
+        std::array<double, 256> values{};
+        for (int m = 1; m < 256; ++m) {
+            values[static_cast<std::size_t>(m)] = table[static_cast<std::size_t>(m)] * 255.0 / static_cast<double>(m);
+        }
+        return values;
+    }();
+    const auto m = static_cast<std::size_t>(bytehsv::maxChannel(color));
+    bytehsv::setValueScaled(color, table[m], scales[m]);
 }
 
 void BrightnessCurveProcessor::process(ColorSendRequest& request) {
@@ -122,10 +152,15 @@ FrameProcessorChain::FrameProcessorChain() {
     processors_.push_back(std::make_unique<BrightnessCurveProcessor>());
 }
 
-void FrameProcessorChain::putLatest(ColorSendRequest request) {
+void FrameProcessorChain::putLatest(const ColorSendRequest& request) {
     if (!request.sides) return;
-    std::string id = request.sides->bindProductId;
-    latest_.insert_or_assign(std::move(id), std::move(request));
+    const std::string& id = request.sides->bindProductId;
+    const auto it = latest_.find(id);
+    if (it == latest_.end()) {
+        latest_.emplace(id, request);
+    } else {
+        it->second = request;
+    }
 }
 
 std::optional<ColorSendRequest> FrameProcessorChain::latestProcessed(const std::string& deviceId) {

@@ -95,8 +95,9 @@ public:
     FrameProcessorChain();
 
     // Keeps the request as the latest of its device id, replacing an earlier one.
-    // A request without sides is not kept.
-    void putLatest(ColorSendRequest request);
+    // A request without sides is not kept. The copy goes into the lists of the
+    // request it replaces, so a device's new request allocates nothing.
+    void putLatest(const ColorSendRequest& request);
     // The latest request of the id after the chain; a mustSend request as stored.
     // None when no request is stored for the id.
     std::optional<ColorSendRequest> latestProcessed(const std::string& deviceId);

@@ -29,19 +29,24 @@ model::ScreenModeSettings* screenModeSettings(ModeAttribute& attribute) {
     return nullptr;
 }
 
+std::size_t captureLayoutIndex(model::ScreenCaptureColorModeEmun layout) {
+    using model::ScreenCaptureColorModeEmun;
+    switch (layout) {
+        case ScreenCaptureColorModeEmun::movie_16_9: return 1;
+        case ScreenCaptureColorModeEmun::movie_21_9: return 2;
+        case ScreenCaptureColorModeEmun::movie_4_3: return 3;
+        case ScreenCaptureColorModeEmun::multiGrid: return 0;
+    }
+    return 0;
+}
+
 const std::vector<RgbColor>* pickCaptureLayoutColors(const ScreenLayoutLists& lists, const ModeAttribute& modeAttribute) {
     using model::ScreenCaptureColorModeEmun;
     auto layout = ScreenCaptureColorModeEmun::multiGrid;
     if (modeAttribute.modeKey == model::kModeSync) layout = modeAttribute.syncSettings.captureLayout;
     else if (modeAttribute.modeKey == model::kModeMovie) layout = modeAttribute.movieSettings.captureLayout;
     else if (modeAttribute.modeKey == model::kModeGame) layout = modeAttribute.gameSettings.captureLayout;
-    std::size_t index = 0;
-    switch (layout) {
-        case ScreenCaptureColorModeEmun::movie_16_9: index = 1; break;
-        case ScreenCaptureColorModeEmun::movie_21_9: index = 2; break;
-        case ScreenCaptureColorModeEmun::movie_4_3: index = 3; break;
-        case ScreenCaptureColorModeEmun::multiGrid: index = 0; break;
-    }
+    const std::size_t index = captureLayoutIndex(layout);
     return index < lists.size() ? &lists[index] : nullptr;
 }
 
@@ -65,6 +70,9 @@ void SyncMovieGameModeController::callBackColorRgbList(const std::string& keyNam
         for (const auto& list : *lists) {
             if (list.size() < kLayoutLength) return;
         }
+        // Before routing: a product that came with a layout of its own gets it
+        // coloured from the next capture on.
+        postLayoutsInUse();
         beatAppliedThisFrame_ = false;
         routeToTargets(keyName, message);
         // The beat moves once per screen frame, however many products follow it.
@@ -74,6 +82,32 @@ void SyncMovieGameModeController::callBackColorRgbList(const std::string& keyNam
     if (keyName == kGameControllerName && std::holds_alternative<SideColorSet>(message)) {
         routeToTargets(keyName, message);
     }
+}
+
+unsigned SyncMovieGameModeController::layoutsInUse() const {
+    const model::ProductManager& products = *services_.products;
+    unsigned bits = 0;
+    auto add = [&bits](const ModeAttribute& attribute) {
+        for (const model::ScreenCaptureColorModeEmun layout : {attribute.syncSettings.captureLayout,
+                                                               attribute.movieSettings.captureLayout,
+                                                               attribute.gameSettings.captureLayout}) {
+            bits |= 1u << captureLayoutIndex(layout);
+        }
+    };
+    if (products.linkedGroup) add(products.linkedGroup->modeAttribute);
+    if (products.products) {
+        for (const auto& product : *products.products) {
+            if (product) add(product->modeAttribute);
+        }
+    }
+    return bits;
+}
+
+void SyncMovieGameModeController::postLayoutsInUse() {
+    const unsigned bits = layoutsInUse();
+    if (bits == postedLayoutBits_) return;
+    postedLayoutBits_ = bits;
+    services_.workers->postRawValueToWorker(kScreenWorkerName, static_cast<int>(bits));
 }
 
 void SyncMovieGameModeController::routeToTargets(const std::string& keyName, const SourceItem& message) {
@@ -214,6 +248,8 @@ void SyncMovieGameModeController::setCaptureLayout(const std::string& modeName,
     if (modeName == model::kModeSync) target->syncSettings.captureLayout = layout;
     else if (modeName == model::kModeGame) target->gameSettings.captureLayout = layout;
     else if (modeName == model::kModeMovie) target->movieSettings.captureLayout = layout;
+    // At once, so the next capture already colours a layout new to the set.
+    postLayoutsInUse();
 }
 
 void SyncMovieGameModeController::setMusicSync(const std::string& modeName, bool flag) {

@@ -16,6 +16,7 @@
 
 #include "engine/controllers/ModeControllers.h"
 #include "engine/controllers/Sources.h"
+#include "engine/sampling/CaptureLayouts.h"
 
 namespace luxa::engine {
 
@@ -60,7 +61,17 @@ public:
     // True unless the key effect of that product (or of the linked group) runs.
     bool isStopLoop(const std::string& id) const;
 
+    // The layouts of every screen setting (sync, movie and game, whatever the
+    // mode key) of the products and the linked group, bit k for list k of the
+    // screen message: what the screen worker has to colour. A product reads the
+    // list of its mode's setting, so always one of these; taking all three
+    // settings keeps the set as it is when a product changes mode.
+    unsigned layoutsInUse() const;
+
 private:
+    // Tells the screen worker the layouts in use when they changed since it was
+    // last told (it starts with all four).
+    void postLayoutsInUse();
     void clearModeKeys();
     void stopCurrentKeyEffect();
     void routeToTargets(const std::string& keyName, const SourceItem& message);
@@ -69,7 +80,11 @@ private:
     MusicController& music_;
     GameController& game_;
     bool beatAppliedThisFrame_ = false;
+    unsigned postedLayoutBits_ = (1u << kLayoutCount) - 1;
 };
+
+// The index of the layout's list in the screen message (0 to 3).
+std::size_t captureLayoutIndex(model::ScreenCaptureColorModeEmun layout);
 
 // The list of the layout the attribute's mode uses: multiGrid 0, movie_16_9 1,
 // movie_21_9 2, movie_4_3 3; modes without a screen take multiGrid. Null when the

@@ -11,8 +11,16 @@
 
 namespace luxa::engine {
 
+namespace {
+
+constexpr unsigned kAllLayoutBits = (1u << kLayoutCount) - 1;
+
+}  // namespace
+
 ScreenColorSampler::ScreenColorSampler(CaptureLibraryBinding& binding, ScreenThemeColorOutPut& output)
-    : binding_(binding), output_(output) {}
+    : binding_(binding), output_(output), layoutBits_(kAllLayoutBits) {}
+
+void ScreenColorSampler::setLayoutsInUse(unsigned layoutBits) { layoutBits_ = layoutBits & kAllLayoutBits; }
 
 void ScreenColorSampler::onAreaList(const std::vector<int>& screenAreas) {
     screenAreas_.assign(screenAreas.begin(), screenAreas.begin() + static_cast<std::ptrdiff_t>(screenAreas.size() / 4 * 4));
@@ -42,7 +50,35 @@ void ScreenColorSampler::followScreenSize() {
 
 std::vector<model::RgbColor> ScreenColorSampler::captureTick() {
     followScreenSize();
+    if (layoutBits_ != kAllLayoutBits && areas_.size() == static_cast<std::size_t>(kAllLayoutsIntCount)) {
+        return captureLayoutsInUse();
+    }
     lastColors_ = captureAreaColors(areas_);
+    return lastColors_;
+}
+
+std::vector<model::RgbColor> ScreenColorSampler::captureLayoutsInUse() {
+    areasInUse_.clear();
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        if ((layoutBits_ & (1u << layout)) == 0) continue;
+        const auto first = areas_.begin() + static_cast<std::ptrdiff_t>(layout) * kIntsPerLayout;
+        areasInUse_.insert(areasInUse_.end(), first, first + kIntsPerLayout);
+    }
+    std::vector<model::RgbColor> captured;
+    if (!areasInUse_.empty()) captured = captureAreaColors(areasInUse_);
+    if (captured.size() != areasInUse_.size() / 4) {
+        // A failed capture is passed on as it came, as with every layout in use.
+        lastColors_ = std::move(captured);
+        return lastColors_;
+    }
+    lastColors_.resize(static_cast<std::size_t>(kLayoutCount * kAreasPerLayout));
+    std::size_t next = 0;
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        if ((layoutBits_ & (1u << layout)) == 0) continue;
+        std::copy_n(captured.begin() + static_cast<std::ptrdiff_t>(next), kAreasPerLayout,
+                    lastColors_.begin() + static_cast<std::ptrdiff_t>(layout) * kAreasPerLayout);
+        next += kAreasPerLayout;
+    }
     return lastColors_;
 }
 

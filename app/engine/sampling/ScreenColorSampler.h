@@ -25,9 +25,17 @@ public:
     // to three values is dropped). It replaces the previous list.
     void onAreaList(const std::vector<int>& screenAreas);
 
-    // One capture: follows the screen size, colours every area, keeps and returns
-    // the colours (one per area, in area order). Errors (library missing, export
-    // missing, no memory) give the colours read so far, usually none.
+    // The layouts some product reads (bit k for layout k of the four); all by
+    // default. A list of the four layouts then has only these coloured: the
+    // colours of the others stay as the last capture of them left them (black
+    // before the first), so the list keeps one colour per area.
+    void setLayoutsInUse(unsigned layoutBits);
+    unsigned layoutsInUse() const { return layoutBits_; }
+
+    // One capture: follows the screen size, colours every area (of the layouts in
+    // use, for a list of the four layouts), keeps and returns the colours (one per
+    // area, in area order). Errors (library missing, export missing, no memory)
+    // give the colours read so far, usually none.
     std::vector<model::RgbColor> captureTick();
 
     // The colours of one capture of `areas` (pixels of the shrunk image).
@@ -45,12 +53,16 @@ public:
 private:
     void rescaleAreas();
     void followScreenSize();
+    // captureTick for a list of the four layouts with only some in use.
+    std::vector<model::RgbColor> captureLayoutsInUse();
 
     CaptureLibraryBinding& binding_;
     ScreenThemeColorOutPut& output_;
     std::vector<int> screenAreas_;
     std::vector<std::int32_t> areas_;
     std::vector<model::RgbColor> lastColors_;
+    unsigned layoutBits_;
+    std::vector<std::int32_t> areasInUse_;  // kept for the next capture
     CaptureParams scaledFor_;
     ScreenSize scaledForSize_;
     bool probed_ = false;

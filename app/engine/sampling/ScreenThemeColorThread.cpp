@@ -20,6 +20,9 @@ ScreenThemeColorThread::ScreenThemeColorThread(int intervalMs, CaptureLibraryBin
         if (message.kind != device::MessageKind::raw) return;
         if (const auto* areas = std::get_if<std::vector<int>>(&message.payload)) {
             static_cast<ScreenThemeColorThread&>(self).onAreaList(*areas);
+        } else if (const int* layoutBits = std::get_if<int>(&message.payload)) {
+            static_cast<ScreenThemeColorThread&>(self).capture().sampler.setLayoutsInUse(
+                static_cast<unsigned>(*layoutBits));
         }
     });
 }

@@ -4,7 +4,8 @@
 //
 // The main thread resumes it when a screen mode becomes active and posts it the
 // areas of all four layouts (a plain list of ints, screen pixels); it pauses it
-// otherwise. The capture period starts at the main thread's value and follows the
+// otherwise. It may also post which layouts the products read (a plain int, one
+// bit per layout): only those are coloured. The capture period starts at the main thread's value and follows the
 // screen size the library reports, so a change of resolution also changes how
 // often the screen is captured. While paused its timer does not run (it keeps
 // its beat for the resume).

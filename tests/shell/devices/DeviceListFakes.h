@@ -25,6 +25,7 @@ struct FakeWorkerControl final : engine::WorkerControl {
     void resumeWorker(const std::string&) override {}
     void pauseWorker(const std::string&) override {}
     void postRawToWorker(const std::string&, std::vector<int>) override {}
+    void postRawValueToWorker(const std::string&, int) override {}
     void addWorkerListener(const std::string& workerName, const std::string& listenerName, Listener listener) override {
         listeners.push_back({workerName, listenerName, std::move(listener)});
     }
