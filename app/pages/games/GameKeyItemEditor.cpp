@@ -182,7 +182,7 @@ QWidget* GameKeyItemEditor::buildBody() {
     auto* sliders = new QWidget(settings);
     auto* sliderColumn = new QVBoxLayout(sliders);
     sliderColumn->setContentsMargins(0, 0, 0, 0);
-    sliderColumn->setSpacing(scaleHeightPx(20));
+    sliderColumn->setSpacing(scaleHeightPx(40));
     sliderColumn->addWidget(buildSatValueSliders(
         clock_, state_.hsv().saturation, state_.hsv().value, [this](double s) { state_.saturationChanged(s); },
         [this](double v) { state_.valueChanged(v); }, sliders));
