@@ -138,7 +138,7 @@ void renderGameScreens(const FrameScreen& frameScreen) {
         "games-game-page-zavel-music-blink", withOverlay(IllustrationOverlay::lightBar),
         [](GamePage& page) { page.gameState().onGameMusicSwitch(true); },
         [](GamePage& page) {
-            if (auto* picture = page.findChild<ModeIllustrationView*>()) picture->settle();
+            if (auto* picture = page.findChild<ModeIllustrationView*>("gameIllustration")) picture->settle();
         });
     gamePage("games-game-page-tip", [](FixtureGameOps& ops) { ops.initTip_ = true; }, [](GamePage&) {});
     gamePage("games-game-key-page-editor", [](FixtureGameOps&) {}, [](GamePage& page) {

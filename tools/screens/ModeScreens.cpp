@@ -11,6 +11,8 @@
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
 #include "model/ProductManager.h"
+#include "engine/EngineAdapters.h"
+#include "engine/controllers/ModeControllerRegistry.h"
 #include "pages/modes/ModePages.h"
 
 namespace luxa::screens {
@@ -46,6 +48,15 @@ std::shared_ptr<model::ProductWirelessManagerModel> manager(
     return hub;
 }
 
+// No workers run while the screens are drawn.
+class NoWorkers final : public engine::WorkerControl {
+public:
+    void resumeWorker(const std::string&) override {}
+    void pauseWorker(const std::string&) override {}
+    void postRawToWorker(const std::string&, std::vector<int>) override {}
+    void addWorkerListener(const std::string&, const std::string&, Listener) override {}
+};
+
 // The stored index of the mode tab that shows the page.
 int tabOfPage(const std::string& pageName) {
     for (const pages::ModeTab& tab : pages::modeTabRecords()) {
@@ -64,6 +75,8 @@ void renderModeScreens(const FrameScreen& frameScreen) {
         std::function<void(model::ProductManager&)> arrange;
         std::vector<std::string> pages = {};  // every mode page when empty
         std::function<void(shell::PageView&)> act = {};
+        // The mode controllers, through which the colour page reads its presets.
+        bool withControllers = false;
     };
     const auto select = [](model::ProductManager& products, std::shared_ptr<model::ProductModel> product) {
         products.products->push_back(std::move(product));
@@ -129,6 +142,34 @@ void renderModeScreens(const FrameScreen& frameScreen) {
                  if (auto* picture = sync->findChild<pages::ModeIllustrationView*>()) picture->settle();
              }
          }},
+        // Six presets of several colours (four show, the list scrolls), one
+        // with a name too long for its swatch, the second under the pointer.
+        {"light-bar-presets",
+         [&](model::ProductManager& products) {
+             select(products, bar("/dev/ttyUSB0"));
+             const std::vector<std::pair<std::string, std::vector<model::RgbColor>>> presets{
+                 {"Sunset", {{255, 80, 0}, {255, 0, 90}, {120, 0, 255}}},
+                 {"Forest", {{0, 160, 60}, {180, 255, 0}}},
+                 {"Ocean breeze at the harbour", {{0, 60, 255}, {0, 220, 255}, {255, 255, 255}}},
+                 {"Red", {{255, 0, 0}}},
+                 {"Candy", {{255, 0, 200}, {0, 255, 255}, {255, 255, 0}, {0, 0, 255}}},
+                 {"Night", {{20, 0, 90}, {0, 0, 30}}}};
+             for (const auto& [name, colours] : presets) {
+                 model::ColorPreset preset = stores.userColorPresetStore().newPreset();
+                 preset.name = name;
+                 preset.rightBottomLightList = {colours.front()};
+                 preset.rightLightList = colours;
+                 preset.topLightList = colours;
+                 preset.leftLightList = colours;
+                 preset.leftBottomLightList = {colours.back()};
+                 stores.userColorPresetStore().upsertPreset(preset);
+             }
+         },
+         {"ColorPage"},
+         [](shell::PageView& page) {
+             if (auto* colour = dynamic_cast<pages::ColorPage*>(&page)) colour->colorState().setHoveredPresetIndex(1);
+         },
+         true},
     };
     const std::vector<std::string> pageNames{"ColorPage", "SyncPage", "MoviePage", "WhitePage"};
     for (const auto& fixture : fixtures) {
@@ -137,12 +178,21 @@ void renderModeScreens(const FrameScreen& frameScreen) {
         fixture.arrange(products);
         NoDeviceThread deviceThread;
         device::ColorOutput output(products, deviceThread);
+        NoWorkers workers;
+        engine::ColourDeviceOutput deviceOutput(output);
+        engine::EffectsBridge effects(products);
+        std::unique_ptr<engine::ModeControllerRegistry> controllers;
+        if (fixture.withControllers) {
+            controllers = std::make_unique<engine::ModeControllerRegistry>(engine::EngineServices{
+                &products, &stores.preferences(), &stores, &workers, &deviceOutput, &effects, {}});
+        }
         for (const auto& pageName : fixture.pages.empty() ? pageNames : fixture.pages) {
             FrameSetup setup;
             setup.products = &products;
             setup.pages.products = &products;
             setup.pages.stores = &stores;
             setup.pages.colorOutput = &output;
+            setup.pages.modeControllers = controllers.get();
             QString name = QString::fromStdString(pageName).toLower().replace("page", "");
             if (name == "color") name = "colour";
             frameScreen(

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "shell/ui/Assets.h"
+#include "shell/ui/ColourSweep.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -62,10 +63,7 @@ void paintColours(QPainter& p, const EffectTwin& twin, const QRectF& box, const 
     };
     const double n = static_cast<double>(colors.size());
     if (twin.roundCard) {
-        QConicalGradient gradient(box.center(), 90);
-        for (std::size_t i = 0; i < colors.size(); ++i) gradient.setColorAt(i / n, stop(i));
-        gradient.setColorAt(1.0, stop(0));
-        p.fillRect(box, gradient);
+        fillColourSweep(p, box, colors);
     } else {
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
         if (colors.size() == 1) {

@@ -1,11 +1,15 @@
 #include "pages/effects/EffectListPageState.h"
 
+#include "shell/controls/AnimatedItemList.h"
+
 namespace luxa::pages {
 
 namespace {
 constexpr Millis kInitDelay{5};
 constexpr Millis kReapplyDelay{100};
-constexpr Millis kRemoveAnimation{80};
+// The delete finishes on the page's clock as the card's remove animation
+// ends: the list also reloads when no card played it.
+constexpr Millis kRemoveAnimation{shell::AnimatedItemList::kRemoveMs};
 }  // namespace
 
 EffectListPageState::EffectListPageState(const EffectTwin& twin, shell::LanguageState& language,

@@ -59,7 +59,9 @@ void GameKeyItemEditor::rebuild() {
 QWidget* GameKeyItemEditor::buildHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, scaleHeightPx(20));
+    // The remove icon's room below it lies within the 80 high trigger button:
+    // no margin under the row, so an open row fits the list's box.
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(scaleWidthPx(20));
 
     auto* chips = new QWidget;
@@ -128,7 +130,8 @@ QWidget* GameKeyItemEditor::buildBody() {
     pickerRow->addWidget(new KeyboardPicker(
         {&state_.pickedCodes(), onPicked, fullMessage, scaleWidth(720), scaleHeight(180)}, pickers));
     auto* mouseBox = new QWidget(pickers);
-    mouseBox->setFixedSize(scaleWidthPx(300), scaleHeightPx(200));
+    // As high as the keyboard beside it: the mouse needs no more.
+    mouseBox->setFixedSize(scaleWidthPx(300), scaleHeightPx(180));
     auto* mouseLayout = new QHBoxLayout(mouseBox);
     mouseLayout->setContentsMargins(0, 0, 0, 0);
     mouseLayout->addWidget(new MousePicker({&state_.pickedCodes(), onPicked, fullMessage, scaleWidth(80),
@@ -168,7 +171,9 @@ QWidget* GameKeyItemEditor::buildBody() {
             rebuild();
         },
         body));
-    column->addSpacing(scaleHeightPx(30));
+    // Tighter than the gaps above, so the speed slider of an open row shows
+    // whole in the list's 620 high box.
+    column->addSpacing(scaleHeightPx(20));
 
     auto* settings = new QWidget(body);
     auto* settingsRow = new QHBoxLayout(settings);

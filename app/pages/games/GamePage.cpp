@@ -15,6 +15,7 @@
 
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/ProgramGameModeOps.h"
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/dialogs/DialogService.h"
@@ -37,22 +38,42 @@ constexpr QRgb kInactive = 0xFF414858;
 constexpr QRgb kHoverFill = 0x64475DD5;
 constexpr QRgb kGrey = 0xFF787878;
 
+// The game list, in design pixels: three games show at once.
+constexpr double kGameItemWidth = 180;
+constexpr double kGameItemHeight = 125;
+constexpr double kGameGap = 40;
+constexpr double kGameRowHeight = 165;
+constexpr int kGamesShown = 3;
+
 QWidget* iconButton(const QString& image, const QString& fallback, int w, int h, const char* name,
                     std::function<void()> onTap, QWidget* parent) {
     return shell::imageButton(image, fallback, QSize(w, h), name, std::move(onTap), parent);
 }
 
-// One game: its picture in a ringed circle, its name under it.
-class GameItem final : public QAbstractButton {
+}  // namespace
+
+// One game: its picture in a circle ringed as the state says (selected,
+// under the pointer), its name under it.
+class GamePage::GameItem final : public QAbstractButton {
 public:
-    GameItem(int index, const QString& name, QRgb ring, GamePageState& state, QWidget* parent)
-        : QAbstractButton(parent), index_(index), name_(name), ring_(ring), state_(state) {
-        setObjectName(QStringLiteral("gameItem%1").arg(index));
-        setFixedSize(scaleWidthPx(180), scaleHeightPx(125));
+    GameItem(GamePageState& state, std::string listId) : state_(state), listId_(std::move(listId)) {
+        setFixedSize(sizeHint());
         setCursor(Qt::PointingHandCursor);
-        picture_ = assetImage(QStringLiteral("assets/images/game_%1.png").arg(index));
         connect(this, &QAbstractButton::clicked, this, [this] { state_.tapGame(index_); });
     }
+
+    // Shows the game at `index` of the merged list (its picture goes by position).
+    void showGame(int index, const model::GameModel& game) {
+        if (index != index_) picture_ = assetImage(QStringLiteral("assets/images/game_%1.png").arg(index));
+        index_ = index;
+        gameId_ = game.id;
+        name_ = QString::fromStdString(game.name);
+        setObjectName(QStringLiteral("gameItem%1").arg(index));
+        update();
+    }
+    int gameId() const { return gameId_; }
+    const std::string& listId() const { return listId_; }
+    QSize sizeHint() const override { return {scaleWidthPx(kGameItemWidth), scaleHeightPx(kGameItemHeight)}; }
 
 protected:
     void enterEvent(QEnterEvent*) override {
@@ -83,8 +104,10 @@ protected:
             p.drawText(circle, Qt::AlignCenter, name_.left(1).toUpper());
         }
         p.restore();
-        const bool hovered = underMouse() && ring_ != 0xFFFFFFFF;
-        p.setPen(QPen(QColor::fromRgba(hovered ? 0x64FFFFFF : ring_), 5));
+        const QRgb ring = index_ == state_.selectedGame()  ? 0xFFFFFFFF
+                          : index_ == state_.hoveredGame() ? 0x64FFFFFF
+                                                           : 0x00FFFFFF;
+        p.setPen(QPen(QColor::fromRgba(ring), 5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
         p.setPen(Qt::white);
@@ -94,12 +117,15 @@ protected:
     }
 
 private:
-    int index_;
-    QString name_;
-    QRgb ring_;
     GamePageState& state_;
+    std::string listId_;
+    int index_ = -1;
+    int gameId_ = 0;
+    QString name_;
     QPixmap picture_;
 };
+
+namespace {
 
 // One speed option: a filled circle with its icon and its label under it.
 class SpeedItem final : public QAbstractButton {
@@ -176,21 +202,18 @@ GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidg
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
     setPalette(palette);
-    gameState().setViewHooks({{},
-                              [this](const model::GameModel& game, bool isEdit, int index) {
-                                  openGameKeyEditor(game, isEdit, index);
-                              },
-                              [this] { openRootTip(); },
-                              [this](const std::string& key) { showMessage(key); },
-                              {},
-                              [this] {
-                                  if (gameScroll_ != nullptr) {
-                                      gameScroll_->verticalScrollBar()->setValue(
-                                          gameScroll_->verticalScrollBar()->maximum());
-                                  }
-                              }});
+    gameState().setViewHooks({.playRemoveAnimation = [this](int index) { playGameRemoval(index); },
+                              .openGameKeyEditor = [this](const model::GameModel& game, bool isEdit,
+                                                          int index) { openGameKeyEditor(game, isEdit, index); },
+                              .openRootTip = [this] { openRootTip(); },
+                              .showMessage = [this](const std::string& key) { showMessage(key); },
+                              .replayListAnimation = [this] { gameList_->replayEntranceAnimation(); },
+                              .reloadAllItems = [this] { reloadGameList(); },
+                              .scrollToSelectedGame = [this] { scrollToSelectedGame(); }});
     illustration_ = new ModeIllustrationView(this);
     illustration_->setObjectName("gameIllustration");
+    buildGameColumn();
+    buildMusicBlock();
     question_ = iconButton("assets/images/question.png", "?", scaleWidthPx(60), scaleHeightPx(60), "rootTipButton",
                            [this] { openRootTip(); }, this);
     rebuildView();
@@ -218,52 +241,111 @@ void GamePage::rebuildParts() {
         slot = fresh;
         slot->show();
     };
-    const int scroll = gameScroll_ != nullptr ? gameScroll_->verticalScrollBar()->value() : 0;
-    replace(gameColumn_, buildGameColumn());
-    gameScroll_->verticalScrollBar()->setValue(scroll);
+    showGames();
     replace(speedRow_, buildSpeedRow());
-    replace(musicBlock_, buildMusicBlock());
+    showMusicBlock();
     replace(editDelete_, buildEditAndDelete());
     editor_.raise();
     resizeEvent(nullptr);
 }
 
-QWidget* GamePage::buildGameColumn() {
-    auto& state = gameState();
+void GamePage::buildGameColumn() {
     auto* column = new QWidget(this);
     column->setObjectName("gameColumn");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(scaleHeightPx(20));
-    gameScroll_ = new QScrollArea(column);
-    gameScroll_->setObjectName("gameList");
-    gameScroll_->setFrameShape(QFrame::NoFrame);
-    gameScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gameScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gameScroll_->setStyleSheet("background: transparent;");
-    auto* list = new QWidget;
-    auto* items = new QVBoxLayout(list);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(scaleHeightPx(40));
+    AnimatedItemListOptions options;
+    options.spacing = scaleHeight(kGameGap);
+    options.animation = ListViewAnimation::rightToCenter;
+    gameList_ = new AnimatedItemList({}, options, column);
+    gameList_->setObjectName("gameList");
+    gameList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gameList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(gameList_, 0, Qt::AlignHCenter);
+    addGame_ = iconButton("assets/images/add_btn_2.png", "+", scaleHeightPx(85), scaleHeightPx(85), "addGame",
+                          [this] { gameState().addCustomGame(); }, column);
+    layout->addWidget(addGame_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    gameColumn_ = column;
+}
+
+void GamePage::reloadGameList() {
+    auto& state = gameState();
+    std::vector<ListItem> items;
+    gameItems_.clear();
+    leavingItem_ = nullptr;
+    ++gameListGeneration_;
+    for (std::size_t i = 0; i < state.games().size(); ++i) {
+        auto* item = new GameItem(state, std::to_string(nextItemId_++));
+        item->showGame(static_cast<int>(i), state.games()[i]);
+        gameItems_.push_back(item);
+        items.push_back({item->listId(), item});
+    }
+    gameList_->reloadAllItems(std::move(items));
+    const int shown = std::min<int>(static_cast<int>(gameItems_.size()), kGamesShown);
+    gameList_->setFixedSize(scaleWidthPx(kGameItemWidth), shown * scaleHeightPx(kGameRowHeight));
+    revealedGame_ = -1;
+}
+
+void GamePage::playGameRemoval(int index) {
+    const auto& games = gameState().games();
+    if (leavingItem_ != nullptr || index < 0 || static_cast<std::size_t>(index) >= gameItems_.size() ||
+        static_cast<std::size_t>(index) >= games.size() ||
+        gameItems_[static_cast<std::size_t>(index)]->gameId() != games[static_cast<std::size_t>(index)].id) {
+        return;
+    }
+    leavingItem_ = gameItems_[static_cast<std::size_t>(index)];
+    gameList_->animateRemoveItem(leavingItem_->listId(), [this, generation = gameListGeneration_](const std::string&) {
+        // A list made meanwhile no longer holds the item.
+        if (generation != gameListGeneration_) return;
+        std::erase(gameItems_, leavingItem_);
+        leavingItem_ = nullptr;
+    });
+}
+
+void GamePage::showGames() {
+    auto& state = gameState();
     const auto& games = state.games();
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const QRgb ring = index == state.selectedGame() ? 0xFFFFFFFF
-                          : index == state.hoveredGame() ? 0x64FFFFFF
-                                                         : 0x00FFFFFF;
-        items->addWidget(new GameItem(index, QString::fromStdString(games[i].name), ring, state, list));
+    const auto showsGames = [&games](const std::vector<GameItem*>& items) {
+        return items.size() == games.size() &&
+               std::equal(items.begin(), items.end(), games.begin(),
+                          [](const GameItem* item, const model::GameModel& game) { return item->gameId() == game.id; });
+    };
+    std::vector<GameItem*> staying = gameItems_;
+    std::erase(staying, leavingItem_);
+    // While an item slides out the games may still hold its game or no longer:
+    // both are the list as shown.
+    const std::vector<GameItem*>* shown = showsGames(gameItems_) ? &gameItems_
+                                          : showsGames(staying)  ? &staying
+                                                                 : nullptr;
+    if (shown == nullptr) {
+        reloadGameList();
+    } else {
+        for (std::size_t i = 0; i < shown->size(); ++i) (*shown)[i]->showGame(static_cast<int>(i), games[i]);
     }
-    gameScroll_->setWidget(list);
-    const int shown = std::min<int>(static_cast<int>(games.size()), 3);
-    gameScroll_->setFixedSize(scaleWidthPx(180), shown * scaleHeightPx(165));
-    layout->addWidget(gameScroll_);
-    if (state.showsAddCard()) {
-        layout->addWidget(iconButton("assets/images/add_btn_2.png", "+", scaleHeightPx(85), scaleHeightPx(85),
-                                     "addGame", [this] { gameState().addCustomGame(); }, column),
-                          0, Qt::AlignHCenter);
-    }
-    column->adjustSize();
-    return column;
+    addGame_->setVisible(state.showsAddCard());
+    gameColumn_->adjustSize();
+    if (state.selectedGame() != revealedGame_) scrollToSelectedGame();
+}
+
+void GamePage::scrollToSelectedGame() {
+    revealedGame_ = gameState().selectedGame();
+    // After the list has laid out its items (a list just made has not yet).
+    QTimer::singleShot(0, gameList_, [this] {
+        const int index = gameState().selectedGame();
+        if (index < 0 || index >= static_cast<int>(gameState().games().size())) return;
+        const int row = scaleHeightPx(kGameItemHeight) + scaleHeightPx(kGameGap);
+        const int top = index * row;
+        const int bottom = top + scaleHeightPx(kGameItemHeight);
+        QScrollBar* bar = gameList_->verticalScrollBar();
+        const int viewport = gameList_->viewport()->height();
+        if (top < bar->value()) {
+            bar->setValue(top);
+        } else if (bottom > bar->value() + viewport) {
+            bar->setValue(bottom - viewport);
+        }
+    });
 }
 
 QWidget* GamePage::buildSpeedRow() {
@@ -286,33 +368,40 @@ QWidget* GamePage::buildSpeedRow() {
     return row;
 }
 
-QWidget* GamePage::buildMusicBlock() {
-    auto& state = gameState();
+void GamePage::buildMusicBlock() {
     auto* block = new QWidget(this);
     block->setObjectName("musicBlock");
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* toggle = new ToggleSwitch(state.musicSync(), [this](bool on) {
-        // Redrawn after the toggle's own event, so the switch is not replaced mid-click.
+    // Kept from one rebuild to the next, so its knob slides.
+    musicSwitch_ = new ToggleSwitch(gameState().musicSync(), [this](bool on) {
+        // Redrawn after the toggle's own event.
         QTimer::singleShot(0, this, [this, on] { gameState().onGameMusicSwitch(on); });
     }, block);
-    toggle->setObjectName("musicSwitch");
-    layout->addWidget(toggle, 0, Qt::AlignRight);
+    musicSwitch_->setObjectName("musicSwitch");
+    layout->addWidget(musicSwitch_, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(20));
-    auto* title = new QLabel(QString::fromStdString(state.language().translate("syncBtnText1")), block);
-    title->setFont(theme::font(bodyTextSize()));
-    title->setStyleSheet("color: white;");
-    title->setAlignment(Qt::AlignRight);
-    layout->addWidget(title, 0, Qt::AlignRight);
+    musicTitle_ = new QLabel(block);
+    musicTitle_->setFont(theme::font(bodyTextSize()));
+    musicTitle_->setStyleSheet("color: white;");
+    musicTitle_->setAlignment(Qt::AlignRight);
+    layout->addWidget(musicTitle_, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(10));
-    auto* note = new QLabel(QString::fromStdString(state.language().translate("syncBtnText2")), block);
-    note->setFont(theme::font(smallTextSize()));
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(kGrey)));
-    note->setAlignment(Qt::AlignRight);
-    layout->addWidget(note, 0, Qt::AlignRight);
-    block->adjustSize();
-    return block;
+    musicNote_ = new QLabel(block);
+    musicNote_->setFont(theme::font(smallTextSize()));
+    musicNote_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(kGrey)));
+    musicNote_->setAlignment(Qt::AlignRight);
+    layout->addWidget(musicNote_, 0, Qt::AlignRight);
+    musicBlock_ = block;
+}
+
+void GamePage::showMusicBlock() {
+    auto& state = gameState();
+    musicSwitch_->setOn(state.musicSync());
+    musicTitle_->setText(QString::fromStdString(state.language().translate("syncBtnText1")));
+    musicNote_->setText(QString::fromStdString(state.language().translate("syncBtnText2")));
+    musicBlock_->adjustSize();
 }
 
 QWidget* GamePage::buildEditAndDelete() {

@@ -5,6 +5,7 @@
 // overlay) and hands back whether it saved.
 
 #include <memory>
+#include <vector>
 
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePageState.h"
@@ -14,11 +15,15 @@
 #include "shell/page/PageOverlay.h"
 
 class QLabel;
-class QScrollArea;
+
+namespace luxa::shell {
+class AnimatedItemList;
+}  // namespace luxa::shell
 
 namespace luxa::pages {
 
 class GameKeyDiyPage;
+class ToggleSwitch;
 
 class GamePage final : public shell::PageView {
 public:
@@ -28,6 +33,7 @@ public:
 
     GamePageState& gameState() { return static_cast<GamePageState&>(state()); }
     GameKeyDiyPage* openEditor() const;
+    shell::AnimatedItemList* gameList() const { return gameList_; }
 
 protected:
     void rebuildView() override;
@@ -37,20 +43,39 @@ private:
     void openGameKeyEditor(const model::GameModel& game, bool isEdit, int index);
     void openRootTip();
     void showMessage(const std::string& key);
-    QWidget* buildGameColumn();
+    void buildGameColumn();
+    // The game items follow the state's games: in place while the same games
+    // stand in the same order, else the list is made anew.
+    void showGames();
+    void reloadGameList();
+    void playGameRemoval(int index);
+    void scrollToSelectedGame();
     QWidget* buildSpeedRow();
-    QWidget* buildMusicBlock();
+    void buildMusicBlock();
+    void showMusicBlock();
     QWidget* buildEditAndDelete();
     void rebuildParts();
+
+    class GameItem;
 
     shell::PageContext& context_;
     std::unique_ptr<GameModeOps> ops_;
     ModeIllustrationView* illustration_ = nullptr;
     QWidget* question_ = nullptr;
     QWidget* gameColumn_ = nullptr;
-    QScrollArea* gameScroll_ = nullptr;
+    shell::AnimatedItemList* gameList_ = nullptr;
+    QWidget* addGame_ = nullptr;
+    // The list's items in its order, the one sliding out included until it has gone.
+    std::vector<GameItem*> gameItems_;
+    GameItem* leavingItem_ = nullptr;
+    int gameListGeneration_ = 0;  // counts the lists made, so a late removal finds its own
+    int nextItemId_ = 0;
+    int revealedGame_ = -1;  // the selection last scrolled into view
     QWidget* speedRow_ = nullptr;
     QWidget* musicBlock_ = nullptr;
+    ToggleSwitch* musicSwitch_ = nullptr;
+    QLabel* musicTitle_ = nullptr;
+    QLabel* musicNote_ = nullptr;
     QWidget* editDelete_ = nullptr;
     // After the operations: the open game key page's state refers to them.
     shell::PageOverlay editor_{*this};

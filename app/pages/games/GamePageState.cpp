@@ -1,6 +1,7 @@
 #include "pages/games/GamePageState.h"
 
 #include "model/ModeEntry.h"
+#include "shell/controls/AnimatedItemList.h"
 
 namespace luxa::pages {
 
@@ -8,7 +9,9 @@ namespace {
 constexpr Millis kEnterDelay{5};
 constexpr Millis kInitDelay{5};
 constexpr Millis kTipDelay{5};
-constexpr Millis kRemoveAnimation{80};
+// The delete finishes on the page's clock as the item's remove animation
+// ends: the list also reloads when no item played it.
+constexpr Millis kRemoveAnimation{shell::AnimatedItemList::kRemoveMs};
 constexpr Millis kScrollDelay{10};
 
 // The item under the pointer repaints itself: a page rebuild here would put a
@@ -172,6 +175,7 @@ void GamePageState::deleteSelectedGame() {
 void GamePageState::onGameEditorClosed(bool saved, bool isEdit, int index) {
     rebuildRequest([&] {
         rebuildGameItems();
+        if (hooks_.reloadAllItems) hooks_.reloadAllItems();
         if (!saved) {
             // The custom page's live trial registered edits that were not kept:
             // the stored game takes its keys back.
@@ -182,7 +186,7 @@ void GamePageState::onGameEditorClosed(bool saved, bool isEdit, int index) {
         selectedGame_ = target;
         selectGame(target, true);
         timers().afterReplacing("scroll", kScrollDelay, [this] {
-            if (hooks_.scrollListToEnd) hooks_.scrollListToEnd();
+            if (hooks_.scrollToSelectedGame) hooks_.scrollToSelectedGame();
         });
     });
 }

@@ -21,14 +21,16 @@ class GamePageState final : public shell::BasePageState {
 public:
     // What the page shows outside its own drawing: the remove animation of a
     // game item, the custom page for a game, the tip dialog, a message toast and
-    // the list's slide-in and scroll.
+    // the list's slide-in, reload and scroll.
     struct ViewHooks {
         std::function<void(int index)> playRemoveAnimation;
         std::function<void(const model::GameModel& game, bool isEdit, int index)> openGameKeyEditor;
         std::function<void()> openRootTip;
         std::function<void(const std::string& textKey)> showMessage;
         std::function<void()> replayListAnimation;
-        std::function<void()> scrollListToEnd;
+        std::function<void()> reloadAllItems;
+        // Brings the selected game into the list's view (a new game is the last).
+        std::function<void()> scrollToSelectedGame;
     };
 
     GamePageState(shell::LanguageState& language, Scheduler& scheduler, GameModeOps* ops);

@@ -9,6 +9,7 @@
 #include "model/ErrorLog.h"
 #include "model/ModeAttribute.h"
 #include "model/ProductManager.h"
+#include "shell/controls/AnimatedItemList.h"
 
 namespace luxa::pages {
 
@@ -58,6 +59,18 @@ bool WirelessColorModel::sameSubdevice(const WirelessColorModel& other) const {
            subdevice->mac == other.subdevice->mac;
 }
 
+std::vector<model::RgbColor> presetPreviewColors(const model::ColorPreset& preset) {
+    std::vector<model::RgbColor> colours;
+    for (const auto* side : {&preset.rightBottomLightList, &preset.rightLightList, &preset.topLightList,
+                             &preset.leftLightList, &preset.leftBottomLightList}) {
+        colours.insert(colours.end(), side->begin(), side->end());
+    }
+    for (const auto& entry : preset.subdeviceConfigFileModelList) {
+        colours.insert(colours.end(), entry.colorRgbList.begin(), entry.colorRgbList.end());
+    }
+    return colours;
+}
+
 const std::vector<double>& ColorPageState::swatchHues() {
     static const std::vector<double> hues{0, 30, 60, 120, 180, 240, 300};
     return hues;
@@ -102,6 +115,7 @@ void ColorPageState::setHoveredPresetIndex(int index) {
 void ColorPageState::initStep() {
     reloadPresets();
     initTimer_ = ScopedTimer(timers().scheduler(), timers().scheduler().after(kInitDelay, [this] {
+        if (hooks_.replayListAnimation) hooks_.replayListAnimation();
         initialising_ = false;
         rebuild();
     }));
@@ -112,6 +126,8 @@ void ColorPageState::onShowPage() {
         services_.colorMode()->setModeKey(model::kModeColor);
         if (auto* effects = services_.colorMode()->services().effects) effects->stopCurrentEffects();
     }
+    // The first visit's slide-in is the set-up's.
+    if (!initialising_ && hooks_.replayListAnimation) hooks_.replayListAnimation();
     resolveSendType();
     updateOnlySideStrips();
     ledSelection_.assign(static_cast<std::size_t>(cappedLedCount()), false);
@@ -353,6 +369,7 @@ void ColorPageState::saveUserPreset(const model::ColorPreset& preset, int select
     if (!storeGuarded([&] { services_.stores()->userColorPresetStore().upsertPreset(preset); })) return;
     reloadPresets();
     selectedPresetIndex_ = std::clamp(selectAfter, 0, std::max(0, static_cast<int>(presets_.size()) - 1));
+    if (hooks_.reloadAllItems) hooks_.reloadAllItems();
     rebuild();
 }
 
@@ -379,7 +396,12 @@ void ColorPageState::deleteSelectedColorPreset() {
     if (selectedPresetIndex_ < 0 || static_cast<std::size_t>(selectedPresetIndex_) >= presets_.size()) return;
     // The preset chosen at the tap goes, whatever is selected 80 ms later.
     model::ColorPreset doomed = presets_[static_cast<std::size_t>(selectedPresetIndex_)];
-    deleteTimer_ = ScopedTimer(timers().scheduler(), timers().scheduler().after(kRemoveAnimation, [this, doomed] {
+    if (hooks_.playRemoveAnimation) hooks_.playRemoveAnimation(selectedPresetIndex_);
+    // The page's own clock, not the animation's end, finishes the delete: it
+    // must happen even when no swatch is there to play it (a view not built
+    // yet, a list rebuilt meanwhile), and the state is tested without a view.
+    const Millis removeAnimation{shell::AnimatedItemList::kRemoveMs};
+    deleteTimer_ = ScopedTimer(timers().scheduler(), timers().scheduler().after(removeAnimation, [this, doomed] {
         deleteTimer_ = ScopedTimer{};
         if (services_.colorMode() == nullptr || services_.stores() == nullptr) return;
         storeGuarded([&] { services_.stores()->userColorPresetStore().deletePreset(doomed); });

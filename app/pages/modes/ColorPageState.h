@@ -11,6 +11,7 @@
 //   close     refresh stopped, pending steps cancelled, the state auto-saved
 // The first send already carries the AutoSave, so the bar never flashes blank.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,17 +36,30 @@ struct WirelessColorModel {
     bool sameSubdevice(const WirelessColorModel& other) const;
 };
 
+// What a preset's swatch shows: the colours of its rightBottom, right, top,
+// left and leftBottom sides in this order, then those of its sub-devices.
+std::vector<model::RgbColor> presetPreviewColors(const model::ColorPreset& preset);
+
 class ColorPageState final : public shell::BasePageState {
 public:
+    // What the preset list shows outside the page's own drawing.
+    struct ViewHooks {
+        // The swatch of the preset at `index` slides out.
+        std::function<void(int index)> playRemoveAnimation;
+        std::function<void()> reloadAllItems;
+        std::function<void()> replayListAnimation;
+    };
+
     static constexpr Millis kApplyDelay{50};
     static constexpr Millis kRefreshPeriod{1500};
-    static constexpr Millis kRemoveAnimation{80};
     static constexpr Millis kInitDelay{5};
     static constexpr double kInitialHue = 240.0;
     // The hue swatches, in their order on the screen.
     static const std::vector<double>& swatchHues();
 
     ColorPageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services);
+
+    void setViewHooks(ViewHooks hooks) { hooks_ = std::move(hooks); }
 
     // --- what the screen draws ---
     const std::vector<model::RgbColor>& ledColors() const { return ledColors_; }
@@ -99,8 +113,8 @@ public:
     bool saveAsNewPreset(const std::string& name);
     // The selected preset takes the current colours, id and name kept.
     void overwriteSelectedPreset();
-    // The selected preset goes after its 80 ms remove animation; further taps
-    // are ignored until then.
+    // The selected preset goes once its swatch's remove animation has played;
+    // further taps are ignored until then.
     void deleteSelectedColorPreset();
 
     void selectSingleLed(int index);
@@ -149,6 +163,7 @@ private:
     void rebuild() { refreshIfMounted(); }
 
     ModePageServices services_;
+    ViewHooks hooks_;
     std::vector<model::RgbColor> ledColors_;
     std::vector<bool> ledSelection_;
     std::vector<WirelessColorModel> wirelessItems_;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/ConfigStores.h"
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
 #include "shell/dialogs/DialogOwner.h"
@@ -28,8 +29,18 @@ using namespace luxa::shell;
 
 namespace {
 
-// The widest a preset's name is shown, before the scale.
-constexpr double kPresetNameWidth = 160;
+// The preset list, in design pixels: four swatches show at once.
+constexpr double kPresetListWidth = 200;
+constexpr double kPresetRowHeight = 145;
+constexpr double kPresetGap = 30;
+constexpr int kPresetsShown = 4;
+
+// A scroll bar that does not crowd the swatches.
+constexpr const char* kThinScrollBar =
+    "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+    "QScrollBar::handle:vertical { background: #414858; border-radius: 3px; min-height: 30px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
 QString textOf(BasePageState& state, const char* key) { return QString::fromStdString(state.language().translate(key)); }
 
@@ -38,15 +49,6 @@ QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
     label->setFont(theme::font(size));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
     return label;
-}
-
-// A preset's name under its swatch, cut with an ellipsis to the width of a few
-// swatches: a stored name may be far longer than anything a label should lay out.
-void setPresetName(QLabel* label, const std::string& name) {
-    const QString text = QString::fromStdString(name).left(static_cast<int>(model::kMaxNameLength));
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, scaleWidthPx(kPresetNameWidth)));
-    // Labels are reused for other presets: the whole name only where it was cut.
-    label->setToolTip(label->text() != text ? text : QString());
 }
 
 QPushButton* pillButton(double fontSize, const QString& name, std::function<void()> onTap, QWidget* parent) {
@@ -176,20 +178,14 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     saveRow->addWidget(save);
     saveRow->addWidget(remove);
     right->addWidget(saveDelete_, 0, Qt::AlignHCenter);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("ColorPage-_buildColorList");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet("background: transparent;");
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedWidth(scaleWidthPx(200));
-    auto* list = new QWidget;
-    presetColumn_ = new QVBoxLayout(list);
-    presetColumn_->setContentsMargins(0, 0, 0, 0);
-    presetColumn_->setSpacing(scaleHeightPx(30));
-    presetColumn_->addStretch(1);
-    scroll->setWidget(list);
-    right->addWidget(scroll, 1);
+    AnimatedItemListOptions listOptions;
+    listOptions.spacing = scaleHeight(kPresetGap);
+    listOptions.animation = ListViewAnimation::rightToCenter;
+    presetList_ = new AnimatedItemList({}, listOptions, this);
+    presetList_->setObjectName("ColorPage-_buildColorList");
+    presetList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    presetList_->setStyleSheet(presetList_->styleSheet() + kThinScrollBar);
+    right->addWidget(presetList_, 0, Qt::AlignHCenter);
     auto* add = new RoundButton(scaleHeightPx(80), this);
     add->setObjectName("ColorPage-buildAddItem");
     add->setFill(theme::kAccent);
@@ -197,8 +193,68 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     connect(add, &QAbstractButton::clicked, this, [this] { openNameDialog(); });
     addButton_ = add;
     right->addWidget(add, 0, Qt::AlignHCenter);
+    right->addStretch(1);
     page->addLayout(right);
+    s.setViewHooks({[this](int index) { playPresetRemoval(index); }, [this] { reloadPresetList(); },
+                    [this] { presetList_->replayEntranceAnimation(); }});
     rebuildView();
+}
+
+void ColorPage::reloadPresetList() {
+    auto& s = colorState();
+    std::vector<ListItem> items;
+    presetSwatches_.clear();
+    leavingSwatch_ = nullptr;
+    ++presetListGeneration_;
+    for (std::size_t i = 0; i < s.presets().size(); ++i) {
+        auto* swatch = new PresetSwatch(s, std::to_string(nextSwatchId_++));
+        swatch->showPreset(static_cast<int>(i), s.presets()[i]);
+        presetSwatches_.push_back(swatch);
+        items.push_back({swatch->listId(), swatch});
+    }
+    presetList_->reloadAllItems(std::move(items));
+    // Four swatches show at once; more scroll.
+    const int shown = std::min<int>(static_cast<int>(presetSwatches_.size()), kPresetsShown);
+    presetList_->setFixedSize(scaleWidthPx(kPresetListWidth), shown * scaleHeightPx(kPresetRowHeight));
+}
+
+void ColorPage::playPresetRemoval(int index) {
+    const auto& presets = colorState().presets();
+    if (leavingSwatch_ != nullptr || index < 0 || static_cast<std::size_t>(index) >= presetSwatches_.size() ||
+        static_cast<std::size_t>(index) >= presets.size() ||
+        presetSwatches_[static_cast<std::size_t>(index)]->presetId() != presets[static_cast<std::size_t>(index)].id) {
+        return;
+    }
+    leavingSwatch_ = presetSwatches_[static_cast<std::size_t>(index)];
+    presetList_->animateRemoveItem(leavingSwatch_->listId(), [this, generation = presetListGeneration_](const std::string&) {
+        // A list made meanwhile no longer holds the swatch.
+        if (generation != presetListGeneration_) return;
+        std::erase(presetSwatches_, leavingSwatch_);
+        leavingSwatch_ = nullptr;
+    });
+}
+
+void ColorPage::showPresets() {
+    const auto& presets = colorState().presets();
+    const auto showsPresets = [&presets](const std::vector<PresetSwatch*>& swatches) {
+        return swatches.size() == presets.size() &&
+               std::equal(swatches.begin(), swatches.end(), presets.begin(),
+                          [](const PresetSwatch* swatch, const model::ColorPreset& preset) {
+                              return swatch->presetId() == preset.id;
+                          });
+    };
+    std::vector<PresetSwatch*> staying = presetSwatches_;
+    std::erase(staying, leavingSwatch_);
+    // While a swatch slides out the presets may still hold its preset or no
+    // longer: both are the list as shown.
+    const std::vector<PresetSwatch*>* shown = showsPresets(presetSwatches_) ? &presetSwatches_
+                                              : showsPresets(staying)       ? &staying
+                                                                            : nullptr;
+    if (shown == nullptr) {
+        reloadPresetList();
+        return;
+    }
+    for (std::size_t i = 0; i < shown->size(); ++i) (*shown)[i]->showPreset(static_cast<int>(i), presets[i]);
 }
 
 void ColorPage::openNameDialog() {
@@ -288,38 +344,8 @@ void ColorPage::rebuildView() {
         const bool current = ColorPageState::swatchHues()[i] == s.hue();
         swatches_[i]->setRing(current ? theme::kWhite : theme::kTransparent, scaleWidthPx(4));
     }
-    // The preset swatches.
-    const auto& presets = s.presets();
-    while (presetItems_.size() < presets.size()) {
-        const int index = static_cast<int>(presetItems_.size());
-        auto* item = new QWidget;
-        item->setObjectName(QStringLiteral("ColorPage-buildBarItem-%1").arg(index));
-        auto* column = new QVBoxLayout(item);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(scaleHeightPx(10));
-        auto* circle = new RoundButton(scaleHeightPx(80), item);
-        connect(circle, &QAbstractButton::clicked, item, [&s, index] { s.applyPresetAt(index); });
-        auto* name = whiteLabel(scaleHeight(23), item);
-        name->setAlignment(Qt::AlignHCenter);
-        column->addWidget(circle, 0, Qt::AlignHCenter);
-        column->addWidget(name, 0, Qt::AlignHCenter);
-        presetColumn_->insertWidget(index, item);
-        presetItems_.push_back({item, circle, name});
-    }
-    for (std::size_t i = 0; i < presetItems_.size(); ++i) {
-        const PresetItem& shown = presetItems_[i];
-        shown.item->setVisible(i < presets.size());
-        if (i >= presets.size()) continue;
-        const auto& preset = presets[i];
-        const auto* first = !preset.rightBottomLightList.empty() ? &preset.rightBottomLightList.front()
-                            : !preset.topLightList.empty()       ? &preset.topLightList.front()
-                                                                 : nullptr;
-        shown.circle->setFill(first != nullptr ? first->toColor() : model::defaultBlue().toColor());
-        const bool selected = static_cast<int>(i) == s.selectedPresetIndex();
-        shown.circle->setRing(selected ? theme::kWhite : theme::kTransparent, scaleWidthPx(5));
-        setPresetName(shown.name, preset.name);
-    }
-    saveDelete_->setVisible(!presets.empty());
+    showPresets();
+    saveDelete_->setVisible(!s.presets().empty());
 }
 
 // ---------------------------------------------------------------- sync page

@@ -10,6 +10,7 @@
 #include "pages/modes/ColorPageState.h"
 #include "pages/modes/ModeControls.h"
 #include "pages/modes/ModeIllustrationView.h"
+#include "pages/modes/PresetSwatch.h"
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
@@ -24,6 +25,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace luxa::shell {
+class AnimatedItemList;
 class MySlider;
 }  // namespace luxa::shell
 
@@ -35,6 +37,7 @@ public:
     ColorPageState& colorState() { return static_cast<ColorPageState&>(state()); }
     ColorLightView& outline() { return *outline_; }
     RoundButton* hueSwatch(int index) { return swatches_.at(static_cast<std::size_t>(index)); }
+    shell::AnimatedItemList* presetList() { return presetList_; }
     QAbstractButton* addButton() { return addButton_; }
     // The name dialog's confirm: saves under the typed name (used by the dialog).
     void confirmNewPreset(const std::string& name);
@@ -44,6 +47,11 @@ protected:
 
 private:
     void openNameDialog();
+    // The preset swatches follow the state's presets: in place while the
+    // same presets stand in the same order, else the list is made anew.
+    void showPresets();
+    void reloadPresetList();
+    void playPresetRemoval(int index);
 
     ColorLightView* outline_ = nullptr;
     QAbstractButton* ledSelectAll_ = nullptr;
@@ -54,15 +62,13 @@ private:
     int wirelessLayout_ = -1;  // 1 the two-column grid, 0 the row, -1 not laid out yet
     std::vector<WirelessProductTile*> tiles_;
     std::vector<RoundButton*> swatches_;
-    QVBoxLayout* presetColumn_ = nullptr;
-    // One swatch per preset, made as presets come and kept: a tap's own swatch
-    // is never deleted under it.
-    struct PresetItem {
-        QWidget* item;
-        RoundButton* circle;
-        QLabel* name;
-    };
-    std::vector<PresetItem> presetItems_;
+    shell::AnimatedItemList* presetList_ = nullptr;
+    // The list's swatches in its order, the one sliding out included until it
+    // has gone.
+    std::vector<PresetSwatch*> presetSwatches_;
+    PresetSwatch* leavingSwatch_ = nullptr;
+    int presetListGeneration_ = 0;  // counts the lists made, so a late removal finds its own
+    int nextSwatchId_ = 0;
     QWidget* saveDelete_ = nullptr;
     QAbstractButton* addButton_ = nullptr;
     shell::MySlider* saturation_ = nullptr;

@@ -32,7 +32,8 @@ struct GamePageFixture : ::testing::Test {
                             },
                             [this] { shown.push_back("tip"); },
                             [this](const std::string& key) { shown.push_back("message " + key); },
-                            {}, {}});
+                            {}, [this] { shown.push_back("reload"); },
+                            [this] { shown.push_back("scroll to " + std::to_string(page->selectedGame())); }});
         page->create();
         clock.advance(10ms);
     }
@@ -55,7 +56,7 @@ TEST_F(GamePageFixture, FirstVisitFillsTheDeviceFromThePreferencesAndTurnsMusicS
 TEST_F(GamePageFixture, TheListAnimationPlaysOncePerVisit) {
     int replays = 0;
     page = std::make_unique<GamePageState>(language, clock, &ops);
-    page->setViewHooks({{}, {}, {}, {}, [&replays] { ++replays; }, {}});
+    page->setViewHooks({{}, {}, {}, {}, [&replays] { ++replays; }, {}, {}});
     page->create();
     clock.advance(10ms);
     EXPECT_EQ(replays, 1) << "the first visit";
@@ -175,6 +176,26 @@ TEST_F(GamePageFixture, AnEditorLeftWithoutSavingGivesTheStoredGameItsKeysBack) 
     page->onGameEditorClosed(false, true, 3);
     EXPECT_EQ(ops.lastRegistration(), (std::vector<std::vector<int>>{{70}}));
     EXPECT_EQ(page->selectedGame(), 3);
+}
+
+// Back from the custom page the list is made anew and scrolled to the game
+// the user worked on: the edited one wherever it stands, a new one at the end.
+TEST_F(GamePageFixture, BackFromTheCustomPageTheListShowsTheGameWorkedOn) {
+    ops.user = {fakeGame(100, "Mine", {{70}}), fakeGame(101, "Other", {{71}}), fakeGame(102, "Third", {{72}})};
+    ops.storedGameId = 100;
+    open();
+    page->editSelectedGame();
+    shown.clear();
+    page->onGameEditorClosed(true, true, 3);
+    clock.advance(10ms);
+    EXPECT_EQ(shown, (std::vector<std::string>{"reload", "scroll to 3"})) << "the edited game, not the list's end";
+
+    page->addCustomGame();
+    ops.user.push_back(fakeGame(103, "New", {{73}}));
+    shown.clear();
+    page->onGameEditorClosed(true, false, 6);
+    clock.advance(10ms);
+    EXPECT_EQ(shown, (std::vector<std::string>{"reload", "scroll to 6"}));
 }
 
 TEST_F(GamePageFixture, TappingTheSelectedGameRegistersNothing) {

@@ -14,6 +14,7 @@
 #include "OffscreenApp.h"
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/GamePage.h"
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/dialogs/DialogOverlay.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/ui/UiScale.h"
@@ -69,6 +70,45 @@ TEST(GamePageWidget, SelectAddPickAndSave) {
     ASSERT_EQ(ops.user.size(), 1u);
     EXPECT_EQ(page->gameState().selectedGame(), 2);
     EXPECT_EQ(ops.lastRegistration(), (std::vector<std::vector<int>>{{65, 66}}));
+}
+
+// However far down the list the active game stands, the list shows it: when
+// the page opens and after another game was worked on.
+TEST(GamePageWidget, TheGameListKeepsTheActiveGameInView) {
+    luxa::test::offscreenApp();
+    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
+    shell::UiScale::forThisThread().computeWindowSize();
+    QtScheduler scheduler;
+    shell::LanguageState language(1);
+    shell::PageContext context{language, scheduler, {}};
+    auto owned = std::make_unique<test::FakeGameModeOps>();
+    auto& ops = *owned;
+    ops.builtIn = {fakeGame(1, "One", {{81}}), fakeGame(2, "Two", {{87}})};
+    for (int i = 0; i < 5; ++i) ops.user.push_back(fakeGame(100 + i, "Mine", {{70 + i}}));
+    ops.storedGameId = 103;  // the sixth of seven
+
+    QWidget window;
+    window.resize(1280, 720);
+    auto* page = new GamePage(context, std::move(owned), &window);
+    page->setGeometry(window.rect());
+    window.show();
+    settle(500);
+    const auto inView = [&](int index) {
+        QWidget* item = child(*page, QStringLiteral("gameItem%1").arg(index).toUtf8().constData());
+        if (item == nullptr) return false;
+        QWidget* viewport = page->gameList()->viewport();
+        const QRect shown(item->mapTo(viewport, QPoint(0, 0)), item->size());
+        return item->isVisible() && viewport->isVisible() && viewport->rect().contains(shown);
+    };
+    ASSERT_EQ(page->gameState().selectedGame(), 5);
+    EXPECT_TRUE(inView(5)) << "the active game when the page opens";
+
+    page->gameState().tapGame(1);
+    settle(50);
+    EXPECT_TRUE(inView(1));
+    page->gameState().onGameEditorClosed(true, true, 4);
+    settle(500);
+    EXPECT_TRUE(inView(4)) << "the edited game, back from its custom page";
 }
 
 // The "?" asks the game question (why game keys need the program elevated),

@@ -1,11 +1,12 @@
 // The colour page's rules: send types, LED selection and colour changes, the
-// AutoSave through a restart, and the presets by id.
+// AutoSave through a restart, the presets by id and what their list plays.
 
 #include <gtest/gtest.h>
 
 #include "ModesFixture.h"
 #include "model/ConfigStores.h"
 #include "pages/modes/ColorPageState.h"
+#include "shell/controls/AnimatedItemList.h"
 
 namespace luxa::pages::test {
 namespace {
@@ -223,6 +224,52 @@ TEST_F(ColorPageStateTest, PresetsAreSavedAppliedAndDeletedById) {
     ASSERT_EQ(page->presets().size(), 1u);
     EXPECT_EQ(page->presets()[0].id, greenId) << "the preset tapped first went";
     EXPECT_EQ(page->selectedPresetIndex(), 0);
+}
+
+// The list plays what the presets do: the swatch tapped for deletion slides
+// out and its preset goes once that has played; a saved preset makes the list
+// anew; a later visit replays the slide-in.
+TEST_F(ColorPageStateTest, ThePresetListIsToldWhatToPlay) {
+    addBar("A", 2, 3, 6, 3, 2);
+    std::vector<std::string> played;
+    auto page = std::make_unique<ColorPageState>(language, clock, services());
+    page->setViewHooks({[&](int index) { played.push_back("remove " + std::to_string(index)); },
+                        [&] { played.push_back("reload " + std::to_string(page->presets().size())); },
+                        [&] { played.push_back("slide in"); }});
+    page->create();
+    clock.advance(60ms);
+    EXPECT_EQ(played, std::vector<std::string>{"slide in"}) << "the first visit";
+
+    played.clear();
+    ASSERT_TRUE(page->saveAsNewPreset("one"));
+    ASSERT_TRUE(page->saveAsNewPreset("two"));
+    EXPECT_EQ(played, (std::vector<std::string>{"reload 1", "reload 2"})) << "made anew with the new preset";
+
+    played.clear();
+    page->deleteSelectedColorPreset();
+    EXPECT_EQ(played, std::vector<std::string>{"remove 1"});
+    clock.advance(std::chrono::milliseconds(shell::AnimatedItemList::kRemoveMs - 1));
+    EXPECT_EQ(page->presets().size(), 2u) << "the swatch is still sliding out";
+    clock.advance(1ms);
+    EXPECT_EQ(page->presets().size(), 1u);
+
+    played.clear();
+    page->closePage();
+    page->showPage();
+    EXPECT_EQ(played, std::vector<std::string>{"slide in"}) << "a later visit";
+}
+
+// A swatch sweeps the preset's sides in this order, then its sub-devices.
+TEST(PresetPreviewColors, SidesInTheirOrderThenTheSubdevices) {
+    model::ColorPreset preset;
+    preset.topLightList = {{3, 0, 0}};
+    preset.rightBottomLightList = {{1, 0, 0}, {1, 1, 0}};
+    preset.rightLightList = {{2, 0, 0}};
+    preset.leftLightList = {{4, 0, 0}};
+    preset.leftBottomLightList = {};
+    preset.subdeviceConfigFileModelList = {{"-1", "", {{6, 0, 0}}}, {"-2", "", {}}, {"-3", "", {{7, 0, 0}}}};
+    EXPECT_EQ(presetPreviewColors(preset), (std::vector<RgbColor>{{1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 0, 0},
+                                                                  {4, 0, 0}, {6, 0, 0}, {7, 0, 0}}));
 }
 
 TEST_F(ColorPageStateTest, PresetSubdeviceEntryWithoutColoursIsSkipped) {

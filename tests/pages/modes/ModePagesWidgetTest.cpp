@@ -14,6 +14,7 @@
 
 #include "model/ConfigStores.h"
 #include "pages/modes/ModePages.h"
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/MySlider.h"
 #include "shell/controls/SliderMath.h"
 #include "shell/dialogs/DialogOverlay.h"
@@ -62,6 +63,39 @@ TEST_F(ModePagesWidgetTest, ColourPageTapLedSwatchAndSavePreset) {
     page->confirmNewPreset("mine");
     ASSERT_EQ(page->colorState().presets().size(), 1u);
     EXPECT_EQ(page->colorState().presets()[0].rightLightList.at(1), (RgbColor{255, 0, 0}));
+}
+
+// A deleted preset's swatch slides out of the list, which keeps the other
+// swatches as they are (no slide-in of the whole list), whether the page's
+// delete or the swatch's animation ends first; the swatches left still apply
+// their own presets.
+TEST_F(ModePagesWidgetTest, ColourPageDeleteLetsOnlyThatSwatchGo) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto ctx = context();
+    auto page = showPage<ColorPage>(ctx);
+    page->show();
+    for (const char* name : {"one", "two", "three"}) page->confirmNewPreset(name);
+    ASSERT_EQ(page->presetList()->itemCount(), 3u);
+    const auto ids = page->presetList()->itemIds();
+
+    page->colorState().applyPresetAt(1);
+    page->colorState().deleteSelectedColorPreset();
+    clock.advance(std::chrono::milliseconds(shell::AnimatedItemList::kRemoveMs));  // the page's delete first
+    ASSERT_EQ(page->colorState().presets().size(), 2u);
+    luxa::test::settle(250);
+    EXPECT_EQ(page->presetList()->itemIds(), (std::vector<std::string>{ids[0], ids[2]}));
+
+    page->colorState().applyPresetAt(1);
+    page->colorState().deleteSelectedColorPreset();
+    luxa::test::settle(250);  // the swatch's animation first
+    clock.advance(std::chrono::milliseconds(shell::AnimatedItemList::kRemoveMs));
+    EXPECT_EQ(page->presetList()->itemIds(), std::vector<std::string>{ids[0]});
+    ASSERT_EQ(page->colorState().presets().size(), 1u);
+    EXPECT_EQ(page->colorState().presets()[0].name, "one");
+
+    auto* swatch = page->findChild<PresetSwatch*>("ColorPage-buildBarItem-0");
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->presetId(), page->colorState().presets()[0].id);
 }
 
 TEST_F(ModePagesWidgetTest, SyncPagePickSpeed) {

@@ -1,0 +1,43 @@
+#pragma once
+// One colour preset in the colour page's list: its colours swept around a
+// circle, ringed white while it is the selected preset and faintly while the
+// pointer is on it, its name under the circle. A tap applies the preset.
+
+#include <QAbstractButton>
+
+#include <string>
+#include <vector>
+
+#include "model/ColorPreset.h"
+
+namespace luxa::pages {
+
+class ColorPageState;
+
+class PresetSwatch final : public QAbstractButton {
+public:
+    // `listId` names the swatch in the page's animated list for as long as it
+    // lives; the preset it shows may move to another position.
+    PresetSwatch(ColorPageState& state, std::string listId, QWidget* parent = nullptr);
+
+    // Shows the preset at `index` of the state's list.
+    void showPreset(int index, const model::ColorPreset& preset);
+    int presetId() const { return presetId_; }
+    const std::string& listId() const { return listId_; }
+    QSize sizeHint() const override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ColorPageState& state_;
+    std::string listId_;
+    int index_ = -1;
+    int presetId_ = 0;
+    QString name_;  // as shown: cut with an ellipsis where too wide
+    std::vector<model::RgbColor> colours_;
+};
+
+}  // namespace luxa::pages
