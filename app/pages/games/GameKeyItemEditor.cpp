@@ -23,7 +23,6 @@ namespace luxa::pages {
 using namespace luxa::shell;
 
 namespace {
-constexpr QRgb kAccent = 0xFF475DD5;
 
 void clearLayout(QWidget* widget) {
     for (auto* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
@@ -72,14 +71,13 @@ QWidget* GameKeyItemEditor::buildHeader() {
         if (i > 0) {
             auto* plus = new QLabel("+", chips);
             plus->setFont(theme::font(scaleHeight(18)));
-            plus->setStyleSheet("color: white;");
+            plus->setStyleSheet(theme::labelStyle());
             chipRow->addWidget(plus);
         }
         auto* chip = new QLabel(QString::fromStdString(names[i]), chips);
         chip->setObjectName("keyChip");
         chip->setFont(theme::font(scaleHeight(18)));
-        chip->setStyleSheet(QStringLiteral("color: white; border: %1px solid white; border-radius: 5px; padding: 2px 5px;")
-                                .arg(std::max(1, scaleWidthPx(2))));
+        chip->setStyleSheet(theme::keyChipStyle(std::max(1, scaleWidthPx(2))));
         chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
@@ -101,7 +99,7 @@ QWidget* GameKeyItemEditor::buildHeader() {
         remove->setStyleSheet("border: none; background: transparent;");
     } else {
         remove->setText(QStringLiteral("\u2715"));
-        remove->setStyleSheet("border: none; background: transparent; color: #787878; font-size: 18px;");
+        remove->setStyleSheet(theme::signButtonStyle());
     }
     connect(remove, &QPushButton::clicked, this, [this] { state_.tapRemove(); });
     row->addWidget(remove, 0, Qt::AlignTop);
@@ -191,7 +189,7 @@ QWidget* GameKeyItemEditor::buildBody() {
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(scaleHeightPx(50));
     const auto templateButton = [&](const char* key, const char* name, std::function<void()> onTap) {
-        auto* b = roundedTextButton(scaleHeight(23), QString::fromStdString(language_.translate(key)), key, kAccent,
+        auto* b = roundedTextButton(scaleHeight(23), QString::fromStdString(language_.translate(key)), key, theme::kAccent,
                                     std::move(onTap), buttons);
         b->setObjectName(name);
         b->setFixedSize(scaleWidthPx(380), scaleHeightPx(50));

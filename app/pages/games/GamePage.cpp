@@ -32,10 +32,6 @@ using namespace luxa::shell;
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF475DD5;
-constexpr QRgb kInactive = 0xFF414858;
-constexpr QRgb kHoverFill = 0x64475DD5;
-constexpr QRgb kGrey = 0xFF787878;
 
 QWidget* iconButton(const QString& image, const QString& fallback, int w, int h, const char* name,
                     std::function<void()> onTap, QWidget* parent) {
@@ -77,14 +73,14 @@ protected:
                 picture_.scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             p.drawPixmap(circle.topLeft(), scaled);
         } else {
-            p.fillRect(circle, QColor::fromRgba(kInactive));
+            p.fillRect(circle, QColor::fromRgba(theme::kGrey));
             p.setPen(Qt::white);
             p.setFont(theme::font(d * 0.4, QFont::Bold));
             p.drawText(circle, Qt::AlignCenter, name_.left(1).toUpper());
         }
         p.restore();
-        const bool hovered = underMouse() && ring_ != 0xFFFFFFFF;
-        p.setPen(QPen(QColor::fromRgba(hovered ? 0x64FFFFFF : ring_), 5));
+        const bool hovered = underMouse() && ring_ != theme::kWhite;
+        p.setPen(QPen(theme::color(hovered ? theme::kHoverRing : ring_), 5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
         p.setPen(Qt::white);
@@ -129,7 +125,7 @@ protected:
         const double d = scaleHeight(65);
         const QRectF circle((width() - d) / 2, 0, d, d);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(underMouse() && fill_ != kAccent ? kHoverFill : fill_));
+        p.setBrush(QColor::fromRgba(underMouse() && fill_ != theme::kAccent ? theme::kAccentHover : fill_));
         p.drawEllipse(circle);
         if (!icon_.isNull()) {
             p.drawPixmap(circle.toRect(), icon_);
@@ -174,7 +170,7 @@ GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidg
     setObjectName("GamePage");
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    palette.setColor(QPalette::Window, theme::color(theme::kBackground));
     setPalette(palette);
     gameState().setViewHooks({{},
                               [this](const model::GameModel& game, bool isEdit, int index) {
@@ -240,7 +236,7 @@ QWidget* GamePage::buildGameColumn() {
     gameScroll_->setFrameShape(QFrame::NoFrame);
     gameScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gameScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    gameScroll_->setStyleSheet("background: transparent;");
+    gameScroll_->setStyleSheet(theme::transparentStyle());
     auto* list = new QWidget;
     auto* items = new QVBoxLayout(list);
     items->setContentsMargins(0, 0, 0, 0);
@@ -248,9 +244,9 @@ QWidget* GamePage::buildGameColumn() {
     const auto& games = state.games();
     for (std::size_t i = 0; i < games.size(); ++i) {
         const int index = static_cast<int>(i);
-        const QRgb ring = index == state.selectedGame() ? 0xFFFFFFFF
-                          : index == state.hoveredGame() ? 0x64FFFFFF
-                                                         : 0x00FFFFFF;
+        const QRgb ring = index == state.selectedGame() ? theme::kWhite
+                          : index == state.hoveredGame() ? theme::kHoverRing
+                                                         : theme::kTransparent;
         items->addWidget(new GameItem(index, QString::fromStdString(games[i].name), ring, state, list));
     }
     gameScroll_->setWidget(list);
@@ -276,9 +272,9 @@ QWidget* GamePage::buildSpeedRow() {
     const auto& options = speedOptions();
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int index = static_cast<int>(i);
-        const QRgb fill = state.selectedSpeedIndex() == index ? kAccent
-                          : index == state.hoveredSpeed()     ? kHoverFill
-                                                              : kInactive;
+        const QRgb fill = state.selectedSpeedIndex() == index ? theme::kAccent
+                          : index == state.hoveredSpeed()     ? theme::kAccentHover
+                                                              : theme::kGrey;
         const QString label = QString::fromStdString(state.language().translate(options[i].labelKey));
         layout->addWidget(new SpeedItem(index, fill, options[i].icon, label, state, row));
     }
@@ -302,13 +298,13 @@ QWidget* GamePage::buildMusicBlock() {
     layout->addSpacing(scaleHeightPx(20));
     auto* title = new QLabel(QString::fromStdString(state.language().translate("syncBtnText1")), block);
     title->setFont(theme::font(bodyTextSize()));
-    title->setStyleSheet("color: white;");
+    title->setStyleSheet(theme::labelStyle());
     title->setAlignment(Qt::AlignRight);
     layout->addWidget(title, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(10));
     auto* note = new QLabel(QString::fromStdString(state.language().translate("syncBtnText2")), block);
     note->setFont(theme::font(smallTextSize()));
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(kGrey)));
+    note->setStyleSheet(theme::labelStyle(theme::kSecondaryText));
     note->setAlignment(Qt::AlignRight);
     layout->addWidget(note, 0, Qt::AlignRight);
     block->adjustSize();

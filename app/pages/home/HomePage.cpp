@@ -26,12 +26,6 @@ using namespace luxa::shell;
 
 namespace {
 
-constexpr QRgb kBarColour = 0xFF192231;
-// The current tab's pill is tinted with the accent and the hover pill is only a
-// faint lightening, so a tab under the pointer never looks like the current one.
-constexpr QRgb kSelectedPill = 0x59475DD5;
-constexpr QRgb kHoverPill = 0x1AFFFFFF;
-
 model::ProductManager& productsOf(PageContext& context) {
     return context.services.products != nullptr ? *context.services.products : model::ProductManager::instance();
 }
@@ -83,7 +77,7 @@ public:
             label->setAlignment(Qt::AlignCenter);
             label->setFixedWidth(scaleWidthPx(330));
             label->setFont(theme::font(scaleHeight(23)));
-            label->setStyleSheet("color: black;");
+            label->setStyleSheet(theme::labelStyle(theme::kBlack));
             column->addWidget(label, 0, Qt::AlignHCenter);
             return box;
         };
@@ -131,7 +125,7 @@ protected:
             pill.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
             pill.lineTo(r.bottomLeft());
             pill.closeSubpath();
-            p.fillPath(pill, QColor::fromRgba(current ? kSelectedPill : kHoverPill));
+            p.fillPath(pill, theme::color(current ? theme::kHomeTabCurrent : theme::kHomeTabHover));
         }
         const double icon = scaleWidth(30);
         double x = scaleWidth(26);
@@ -206,7 +200,7 @@ public:
         setObjectName("HomePage-buildView-NavigationBar");
         setAutoFillBackground(true);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, theme::color(kBarColour));
+        palette.setColor(QPalette::Window, theme::color(theme::kPanel));
         setPalette(palette);
     }
     std::function<void()> onResize;

@@ -69,7 +69,7 @@ SpeedPanel::SpeedPanel(LabelOf labelOf, std::function<void(int)> onSelected, QWi
         auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignHCenter);
         label->setFont(theme::font(smallTextSize()));
-        label->setStyleSheet("color: white;");
+        label->setStyleSheet(theme::labelStyle());
         column->addWidget(button, 0, Qt::AlignHCenter);
         column->addWidget(label, 0, Qt::AlignHCenter);
         if (i + 1 < speedOptions().size()) column->addSpacing(scaleHeightPx(40));

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/ui/ThemeColours.h"
+
 class QLabel;
 
 namespace luxa::pages {
@@ -28,8 +30,8 @@ protected:
 
 private:
     int diameter_;
-    QRgb fill_ = 0xFF414858;
-    QRgb ring_ = 0x00FFFFFF;
+    QRgb fill_ = shell::theme::kGrey;
+    QRgb ring_ = shell::theme::kTransparent;
     int ringWidth_ = 0;
     QString icon_;
 };

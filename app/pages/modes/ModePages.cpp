@@ -56,11 +56,7 @@ QPushButton* pillButton(double fontSize, const QString& name, std::function<void
 }
 
 void setPillColour(QAbstractButton* button, QRgb colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                         " padding: 0 %3px; }")
-                              .arg(theme::css(colour))
-                              .arg(button->height() / 2)
-                              .arg(scaleHeightPx(12)));
+    button->setStyleSheet(theme::pillButtonStyle(colour, button->height() / 2, scaleHeightPx(12)));
 }
 
 }  // namespace
@@ -91,13 +87,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     wirelessScroll_ = new QScrollArea(wirelessBox_);
     wirelessScroll_->setObjectName("ColorPage-wirelessTiles");
     wirelessScroll_->setFrameShape(QFrame::NoFrame);
-    wirelessScroll_->setStyleSheet(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:horizontal { height: 4px; background: transparent; }"
-        "QScrollBar:vertical { width: 4px; background: transparent; }"
-        "QScrollBar::handle { background: rgba(255,255,255,70); border-radius: 2px; min-width: 30px; min-height: 30px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    wirelessScroll_->setStyleSheet(theme::lightScrollBarStyle());
     auto* tilesHolder = new QWidget;
     wirelessGrid_ = new QGridLayout(tilesHolder);
     wirelessGrid_->setContentsMargins(0, 0, 0, 0);
@@ -179,7 +169,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("ColorPage-_buildColorList");
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet("background: transparent;");
+    scroll->setStyleSheet(theme::transparentStyle());
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(scaleWidthPx(200));
@@ -337,7 +327,7 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
     switch_ = new ToggleSwitch(s.musicSync().on(), [&s](bool on) { s.onSyncMusicSwitch(on); }, this);
     switch_->setObjectName("SyncPage-musicSync");
     switchTitle_ = whiteLabel(bodyTextSize(), this);
-    switchNote_ = whiteLabel(smallTextSize(), this, 0xFF787878);
+    switchNote_ = whiteLabel(smallTextSize(), this, theme::kSecondaryText);
     switchNote_->setAlignment(Qt::AlignRight);
     MySliderOptions options;
     options.width = scaleWidth(320);
@@ -425,13 +415,9 @@ void MoviePage::rebuildView() {
             // Stretched to the button: the scale differs across and down.
             button->setIcon(QIcon(picture.scaled(button->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             button->setIconSize(button->size());
-            button->setStyleSheet("QPushButton { border: none; background: transparent; }");
+            button->setStyleSheet(theme::bareButtonStyle());
         } else {
-            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: %1px solid %2; border-radius: 12px;"
-                                                 " background: %3; }")
-                                      .arg(scaleWidthPx(4))
-                                      .arg(theme::css(selected ? theme::kWhite : theme::kGrey))
-                                      .arg(theme::css(selected ? theme::kAccent : theme::kPanel)));
+            button->setStyleSheet(theme::choiceBoxStyle(selected, scaleWidthPx(4)));
         }
     }
 }

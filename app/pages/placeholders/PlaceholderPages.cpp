@@ -93,12 +93,12 @@ public:
             title_ = new QLabel(this);
             title_->setAlignment(Qt::AlignCenter);
             title_->setFont(theme::font(titleTextSize(), QFont::DemiBold));
-            title_->setStyleSheet("color: white;");
+            title_->setStyleSheet(theme::labelStyle());
             column->addWidget(title_);
             note_ = new QLabel(QString::fromStdString(pageName), this);
             note_->setAlignment(Qt::AlignCenter);
             note_->setFont(theme::font(mediumTextSize()));
-            note_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(0xFF8A93A6)));
+            note_->setStyleSheet(theme::labelStyle(theme::kHintText));
             column->addWidget(note_);
             column->addStretch(2);
         }

@@ -89,11 +89,11 @@ SelectProductPage::SelectProductPage(PageContext& context, QWidget* parent) : Pa
     title_ = new QLabel(this);
     title_->setObjectName("title");
     title_->setFont(theme::font(scaleHeight(kTitleSize), QFont::DemiBold));
-    title_->setStyleSheet("color: white;");
+    title_->setStyleSheet(theme::labelStyle());
     status_ = new QLabel(this);
     status_->setObjectName("statusLine");
     status_->setFont(theme::font(scaleHeight(kNameSize)));
-    status_->setStyleSheet("color: white;");
+    status_->setStyleSheet(theme::labelStyle());
     status_->setWordWrap(true);
     rebuildView();
 }

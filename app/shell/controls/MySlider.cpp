@@ -31,7 +31,7 @@ MySlider::MySlider(MySliderOptions options, const Clock& clock, QWidget* parent)
     percent_ = new QLabel(this);
     percent_->setFixedWidth(scaleWidthPx(100));
     percent_->setFont(theme::font(mediumTextSize()));
-    percent_->setStyleSheet("color: white; background: transparent;");
+    percent_->setStyleSheet(theme::labelStyle());
     row->addWidget(percent_, 0, Qt::AlignVCenter);
     showValue(slider_->value());
 

@@ -21,7 +21,6 @@ namespace luxa::shell {
 
 namespace {
 
-constexpr QRgb kDivider = 0x19000000;
 
 class Dot final : public QWidget {
 public:
@@ -56,7 +55,7 @@ QLabel* text(const std::string& value, bool bold = false, int width = lineWidth(
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(kDivider)));
+    line->setStyleSheet(theme::dividerStyle());
     return line;
 }
 

@@ -46,7 +46,7 @@ AboutPage::AboutPage(PageContext& context, QWidget* parent)
     auto* name = settingsText(this, titleTextSize(), theme::kWhite, true);
     name->setText("LUXA");
     header->addWidget(name);
-    version_ = settingsText(this, mediumTextSize(), kSecondaryText);
+    version_ = settingsText(this, mediumTextSize(), theme::kSecondaryText);
     header->addWidget(version_, 0, Qt::AlignBottom);
     header->addStretch(1);
     auto* headerBox = new QWidget(this);
@@ -61,7 +61,7 @@ AboutPage::AboutPage(PageContext& context, QWidget* parent)
     title_ = settingsText(panel, bodyTextSize(), theme::kWhite, true);
     inner->addWidget(title_);
     inner->addSpacing(scaleHeightPx(35));
-    text_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    text_ = settingsText(panel, mediumTextSize(), theme::kSecondaryText);
     text_->setWordWrap(true);
     inner->addWidget(text_);
     inner->addStretch(1);
@@ -96,11 +96,11 @@ VersionUpdatePage::VersionUpdatePage(PageContext& context, UpdateService* update
     app_ = settingsText(panel, bodyTextSize(), theme::kWhite);
     left->addWidget(app_);
     left->addSpacing(scaleHeightPx(30));
-    status_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    status_ = settingsText(panel, mediumTextSize(), theme::kSecondaryText);
     status_->setObjectName("versionStatus");
     left->addWidget(status_);
     left->addSpacing(scaleHeightPx(5));
-    version_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    version_ = settingsText(panel, mediumTextSize(), theme::kSecondaryText);
     left->addWidget(version_);
     row->addLayout(left, 1);
     check_ = primaryTextButton(bodyTextSize(), QString(), [this] { state_->onCheckButton(); }, panel);

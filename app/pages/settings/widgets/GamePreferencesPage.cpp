@@ -47,7 +47,7 @@ GamePreferencesPage::GamePreferencesPage(PageContext& context, GamePreferencesPa
     title_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
     column->addWidget(title_);
     column->addSpacing(scaleHeightPx(10));
-    subtitle_ = settingsText(card, mediumTextSize(), kSecondaryText);
+    subtitle_ = settingsText(card, mediumTextSize(), theme::kSecondaryText);
     column->addWidget(subtitle_);
     column->addSpacing(scaleHeightPx(35));
     add_ = primaryTextButton(bodyTextSize(), textOf(*state_, "addGame"), guarded([this] { state_->addGameExecutable(); }), card);
@@ -139,7 +139,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     remove->setFlat(true);
     remove->setIcon(QIcon(assetImage("assets/images/app_close.png")));
     remove->setIconSize(QSize(scaleWidthPx(25), scaleHeightPx(25)));
-    remove->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    remove->setStyleSheet(theme::bareButtonStyle());
     connect(remove, &QPushButton::clicked, this, guarded([this, index] { state_->deleteGamePreference(index); }));
     row->addWidget(remove, 0, Qt::AlignTop);
     entries_.push_back(view);

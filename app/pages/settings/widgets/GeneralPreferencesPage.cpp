@@ -59,7 +59,7 @@ GeneralPreferencesPage::GeneralPreferencesPage(PageContext& context, GeneralPref
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    scroll->setStyleSheet(theme::transparentScrollStyle());
     outer->addWidget(scroll);
     auto* content = new QWidget;
     scroll->setWidget(content);
@@ -98,7 +98,7 @@ QWidget* GeneralPreferencesPage::languageCard() {
     languageTitle_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
     layout->addWidget(languageTitle_);
     auto* row = new QHBoxLayout;
-    languageHint_ = settingsText(card, mediumTextSize(), kSecondaryText);
+    languageHint_ = settingsText(card, mediumTextSize(), theme::kSecondaryText);
     row->addWidget(languageHint_);
     row->addStretch(1);
     languages_ = new DropdownSelector(QString(), {}, [this](const QString& text) {
@@ -152,7 +152,7 @@ QWidget* GeneralPreferencesPage::backgroundCard() {
     backgroundTitle_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
     layout->addWidget(backgroundTitle_);
     layout->addSpacing(scaleHeightPx(15));
-    backgroundText_ = settingsText(card, smallTextSize(), kSecondaryText);
+    backgroundText_ = settingsText(card, smallTextSize(), theme::kSecondaryText);
     backgroundText_->setWordWrap(true);
     layout->addWidget(backgroundText_);
     const std::array<std::pair<GeneralSwitch, const char*>, 2> rows{

@@ -8,8 +8,6 @@
 
 namespace luxa::pages {
 
-inline constexpr QRgb kSecondaryText = 0xFF787878;
-
 // A panel of `colour` with corner radius 10, `width` x `height` design pixels
 // (0: free in that direction).
 QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour);
