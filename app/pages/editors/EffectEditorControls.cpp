@@ -12,7 +12,9 @@
 #include "model/store/JsonFileStore.h"
 #include "pages/editors/ColorChipRules.h"
 #include "pages/editors/TemplateNames.h"
+#include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/controls/TrackSlider.h"
 #include "shell/dialogs/DialogModel.h"
 #include "shell/dialogs/DialogOwner.h"
@@ -54,29 +56,12 @@ private:
     bool selected_;
 };
 
-// The add and remove buttons of the chip row: the image, or a drawn sign.
+// The add and remove buttons of the chip row: the image, or the sign in a ring.
 QPushButton* chipRowButton(const QString& image, const QString& sign, const char* name, std::function<void()> onTap,
                            QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(kChipSize + 2 * kChipMargin, kChipSize);
-    button->setCursor(Qt::PointingHandCursor);
-    const QPixmap pixmap = assetImage(image);
-    if (!pixmap.isNull()) {
-        button->setIcon(QIcon(pixmap));
-        button->setIconSize(QSize(kChipSize, kChipSize));
-        button->setStyleSheet("border: none; background: transparent;");
-    } else {
-        button->setText(sign);
-        button->setStyleSheet(QStringLiteral("border: 2px solid white; border-radius: %1px; color: white;"
-                                             "background: transparent; margin: 0 %2px; font-weight: 700;")
-                                  .arg(kChipSize / 2)
-                                  .arg(kChipMargin));
-    }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
-        if (onTap) onTap();
-    });
-    return button;
+    return imageButton(image, {sign, theme::ringButtonStyle(kChipSize / 2, kChipMargin)},
+                       QSize(kChipSize + 2 * kChipMargin, kChipSize), name, std::move(onTap), parent,
+                       QSize(kChipSize, kChipSize));
 }
 
 }  // namespace
@@ -179,9 +164,8 @@ QWidget* buildColorChipRow(const QString& title, const std::vector<model::RgbCol
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* label = new QLabel(title, row);
-    label->setFont(theme::font(mediumTextSize()));
-    label->setStyleSheet(theme::labelStyle());
+    auto* label = textLabel(row, mediumTextSize());
+    label->setText(title);
     layout->addWidget(label);
     layout->addSpacing(scaleWidthPx(40));
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -207,9 +191,8 @@ QWidget* buildNameInput(const QString& title, QLineEdit*& field, QWidget* parent
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(scaleHeightPx(25));
-    auto* label = new QLabel(title, column);
-    label->setFont(theme::font(bodyTextSize()));
-    label->setStyleSheet(theme::labelStyle());
+    auto* label = textLabel(column, bodyTextSize());
+    label->setText(title);
     layout->addWidget(label);
     field = new QLineEdit(column);
     field->setObjectName("nameField");

@@ -65,22 +65,9 @@ void GameKeyDiyPage::buildFixedParts() {
     scroll->setStyleSheet(theme::darkScrollBarStyle());
     listBox_ = scroll;
 
-    auto* add = new QPushButton(this);
-    add->setObjectName("addBinding");
-    const QPixmap addIcon = assetImage("assets/images/add_btn_2.png");
-    add->setFixedSize(scaleWidthPx(80), scaleHeightPx(80));
-    if (!addIcon.isNull()) {
-        add->setIcon(QIcon(addIcon));
-        add->setIconSize(add->size());
-        add->setStyleSheet("border: none; background: transparent;");
-    } else {
-        add->setText("+");
-        add->setFont(theme::font(scaleHeight(40), QFont::Bold));
-        add->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                               .arg(scaleWidthPx(40))
-                               .arg(theme::css(theme::kGrey)));
-    }
-    connect(add, &QPushButton::clicked, this, [this] { diyState().addBinding(); });
+    auto* add = imageButton("assets/images/add_btn_2.png", QStringLiteral("+"),
+                            QSize(scaleWidthPx(80), scaleHeightPx(80)), "addBinding",
+                            [this] { diyState().addBinding(); }, this);
     add_ = add;
 
     auto* save = shell::editorSaveButton(QString::fromStdString(context_.language.translate("save")), "saveGame",

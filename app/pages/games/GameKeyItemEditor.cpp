@@ -89,19 +89,9 @@ QWidget* GameKeyItemEditor::buildHeader() {
     button->setFixedSize(scaleWidthPx(960), scaleHeightPx(80));
     row->addWidget(button);
 
-    auto* remove = new QPushButton(header);
-    remove->setObjectName("removeBinding");
-    remove->setFixedSize(scaleWidthPx(35), scaleHeightPx(35));
-    const QPixmap icon = assetImage("assets/images/remove.png");
-    if (!icon.isNull()) {
-        remove->setIcon(QIcon(icon));
-        remove->setIconSize(remove->size());
-        remove->setStyleSheet("border: none; background: transparent;");
-    } else {
-        remove->setText(QStringLiteral("\u2715"));
-        remove->setStyleSheet(theme::signButtonStyle());
-    }
-    connect(remove, &QPushButton::clicked, this, [this] { state_.tapRemove(); });
+    auto* remove = imageButton("assets/images/remove.png", {QStringLiteral("\u2715"), theme::signButtonStyle()},
+                               QSize(scaleWidthPx(35), scaleHeightPx(35)), "removeBinding",
+                               [this] { state_.tapRemove(); }, header);
     row->addWidget(remove, 0, Qt::AlignTop);
     row->addStretch(1);
     return header;

@@ -16,7 +16,9 @@
 #include "pages/games/GameKeyDiyPage.h"
 #include "pages/games/ProgramGameModeOps.h"
 #include "shell/controls/Buttons.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
+#include "shell/controls/SpeedPicker.h"
+#include "shell/controls/TextLabel.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/elevation/AdminTipDialog.h"
@@ -95,62 +97,6 @@ private:
     QRgb ring_;
     GamePageState& state_;
     QPixmap picture_;
-};
-
-// One speed option: a filled circle with its icon and its label under it.
-class SpeedItem final : public QAbstractButton {
-public:
-    SpeedItem(int index, QRgb fill, const QString& icon, const QString& label, GamePageState& state, QWidget* parent)
-        : QAbstractButton(parent), index_(index), fill_(fill), label_(label), state_(state) {
-        setObjectName(QStringLiteral("speedItem%1").arg(index));
-        setFixedSize(scaleWidthPx(110), scaleHeightPx(110));
-        setCursor(Qt::PointingHandCursor);
-        icon_ = assetImage(icon);
-        connect(this, &QAbstractButton::clicked, this,
-                [this] { state_.onGameSpeedSelected(speedOptions()[static_cast<std::size_t>(index_)].rate); });
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override {
-        state_.hoverSpeed(index_, true);
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        state_.hoverSpeed(index_, false);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double d = scaleHeight(65);
-        const QRectF circle((width() - d) / 2, 0, d, d);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(underMouse() && fill_ != theme::kAccent ? theme::kAccentHover : fill_));
-        p.drawEllipse(circle);
-        if (!icon_.isNull()) {
-            p.drawPixmap(circle.toRect(), icon_);
-        } else {
-            // Chevrons, one per step of strength.
-            p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const double step = d / 7;
-            for (int i = 0; i <= index_; ++i) {
-                const double x = circle.center().x() + (i - index_ / 2.0) * step * 1.3 - step / 2;
-                p.drawPolyline(QPolygonF{QPointF(x, circle.center().y() - step),
-                                         QPointF(x + step, circle.center().y()),
-                                         QPointF(x, circle.center().y() + step)});
-            }
-        }
-        p.setPen(Qt::white);
-        p.setFont(theme::font(mediumTextSize()));
-        p.drawText(QRectF(0, d + scaleHeight(8), width(), height() - d), Qt::AlignHCenter | Qt::AlignTop, label_);
-    }
-
-private:
-    int index_;
-    QRgb fill_;
-    QString label_;
-    QPixmap icon_;
-    GamePageState& state_;
 };
 
 }  // namespace
@@ -264,21 +210,19 @@ QWidget* GamePage::buildGameColumn() {
 
 QWidget* GamePage::buildSpeedRow() {
     auto& state = gameState();
-    auto* row = new QWidget(this);
-    row->setObjectName("speedRow");
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
-    const auto& options = speedOptions();
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const QRgb fill = state.selectedSpeedIndex() == index ? theme::kAccent
-                          : index == state.hoveredSpeed()     ? theme::kAccentHover
-                                                              : theme::kGrey;
-        const QString label = QString::fromStdString(state.language().translate(options[i].labelKey));
-        layout->addWidget(new SpeedItem(index, fill, options[i].icon, label, state, row));
+    std::vector<QString> icons;
+    std::vector<QString> labels;
+    for (const auto& option : speedOptions()) {
+        icons.push_back(QString::fromLatin1(option.icon));
+        labels.push_back(QString::fromStdString(state.language().translate(option.labelKey)));
     }
-    row->adjustSize();
+    auto* row = new SpeedPicker(SpeedPicker::Arrangement::row, icons, [&state](int index) {
+        state.onGameSpeedSelected(speedOptions()[static_cast<std::size_t>(index)].rate);
+    }, this);
+    row->setObjectName("speedRow");
+    row->onHover = [&state](int index, bool entered) { state.hoverSpeed(index, entered); };
+    row->setLabels(labels);
+    row->showSelection(state.selectedSpeedIndex(), state.hoveredSpeed());
     return row;
 }
 
@@ -296,15 +240,13 @@ QWidget* GamePage::buildMusicBlock() {
     toggle->setObjectName("musicSwitch");
     layout->addWidget(toggle, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(20));
-    auto* title = new QLabel(QString::fromStdString(state.language().translate("syncBtnText1")), block);
-    title->setFont(theme::font(bodyTextSize()));
-    title->setStyleSheet(theme::labelStyle());
+    auto* title = textLabel(block, bodyTextSize());
+    title->setText(QString::fromStdString(state.language().translate("syncBtnText1")));
     title->setAlignment(Qt::AlignRight);
     layout->addWidget(title, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(10));
-    auto* note = new QLabel(QString::fromStdString(state.language().translate("syncBtnText2")), block);
-    note->setFont(theme::font(smallTextSize()));
-    note->setStyleSheet(theme::labelStyle(theme::kSecondaryText));
+    auto* note = textLabel(block, smallTextSize(), theme::kSecondaryText);
+    note->setText(QString::fromStdString(state.language().translate("syncBtnText2")));
     note->setAlignment(Qt::AlignRight);
     layout->addWidget(note, 0, Qt::AlignRight);
     block->adjustSize();

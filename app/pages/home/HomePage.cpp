@@ -1,13 +1,12 @@
 #include "pages/home/HomePage.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "pages/home/NestedPageHost.h"
 #include "shell/dialogs/DialogModel.h"
 #include "shell/dialogs/DialogOwner.h"
+#include "shell/controls/TabPill.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -94,14 +94,15 @@ private:
 
 // One tab of the bar: the accent strip and pill when current, the hover pill,
 // the icon, the label and, for the special tab, the arrow.
-class ModeTabItem final : public QWidget {
+class ModeTabItem final : public QAbstractButton {
 public:
     ModeTabItem(const ModeTab& tab, HomePageState& state, QWidget* parent)
-        : QWidget(parent), tab_(tab), state_(state) {
+        : QAbstractButton(parent), tab_(tab), state_(state) {
         setObjectName(QString::fromStdString("ModeTab-" + tab.textKey));
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(scaleHeightPx(50));
         setAttribute(Qt::WA_Hover);
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.tapTab(tab_.index); });
     }
     const ModeTab& tab() const { return tab_; }
 
@@ -112,21 +113,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const bool current = state_.currentTab() == tab_.index;
         const bool hovered = state_.hoveredTab() == tab_.index;
-        const double strip = scaleWidth(10);
-        if (current || hovered) {
-            if (current) p.fillRect(QRectF(0, 0, strip, height()), theme::color(theme::kAccent));
-            QPainterPath pill;
-            const QRectF r(strip, 0, scaleWidth(290), height());
-            const double radius = std::min(90.0, r.height() / 2);
-            pill.moveTo(r.topLeft());
-            pill.lineTo(r.right() - radius, r.top());
-            pill.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
-            pill.lineTo(r.right(), r.bottom() - radius);
-            pill.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
-            pill.lineTo(r.bottomLeft());
-            pill.closeSubpath();
-            p.fillPath(pill, theme::color(current ? theme::kHomeTabCurrent : theme::kHomeTabHover));
-        }
+        paintTabPill(p, QRectF(rect()), current, hovered, {theme::kHomeTabCurrent, theme::kHomeTabHover});
         const double icon = scaleWidth(30);
         double x = scaleWidth(26);
         p.drawPixmap(QRectF(x, (height() - icon) / 2, icon, icon).toRect(),
@@ -144,21 +131,19 @@ protected:
     }
     void enterEvent(QEnterEvent*) override { state_.setHoveredTab(tab_.index); }
     void leaveEvent(QEvent*) override { state_.leaveHoveredTab(tab_.index); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) state_.tapTab(tab_.index);
-    }
 
 private:
     ModeTab tab_;
     HomePageState& state_;
 };
 
-class PowerButton final : public QWidget {
+class PowerButton final : public QAbstractButton {
 public:
-    PowerButton(HomePageState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    PowerButton(HomePageState& state, QWidget* parent) : QAbstractButton(parent), state_(state) {
         setObjectName("PowerButton");
         setCursor(Qt::PointingHandCursor);
         setFixedSize(scaleHeightPx(107), scaleHeightPx(107));
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.togglePower(); });
     }
 
 protected:
@@ -169,9 +154,6 @@ protected:
         if (image.isNull()) return;
         const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
         p.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), image);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) state_.togglePower();
     }
 
 private:

@@ -19,6 +19,7 @@
 #include "shell/dialogs/Toast.h"
 #include "shell/titlebar/TitleBar.h"
 #include "shell/ui/Assets.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -32,13 +33,6 @@ namespace {
 constexpr double kPresetNameWidth = 160;
 
 QString textOf(BasePageState& state, const char* key) { return QString::fromStdString(state.language().translate(key)); }
-
-QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
-    auto* label = new QLabel(parent);
-    label->setFont(theme::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
-    return label;
-}
 
 // A preset's name under its swatch, cut with an ellipsis to the width of a few
 // swatches: a stored name may be far longer than anything a label should lay out.
@@ -289,7 +283,7 @@ void ColorPage::rebuildView() {
         column->setSpacing(scaleHeightPx(10));
         auto* circle = new RoundButton(scaleHeightPx(80), item);
         connect(circle, &QAbstractButton::clicked, item, [&s, index] { s.applyPresetAt(index); });
-        auto* name = whiteLabel(scaleHeight(23), item);
+        auto* name = textLabel(item, scaleHeight(23));
         name->setAlignment(Qt::AlignHCenter);
         column->addWidget(circle, 0, Qt::AlignHCenter);
         column->addWidget(name, 0, Qt::AlignHCenter);
@@ -322,12 +316,14 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
     auto& s = syncState();
     picture_ = new ModeIllustrationView(this);
     picture_->setObjectName("SyncPage-illustration");
-    speeds_ = new SpeedPanel([&s](int i) { return textOf(s, speedOptions()[static_cast<std::size_t>(i)].labelKey); },
-                             [&s](int i) { s.onSyncSpeedSelected(i); }, this);
+    std::vector<QString> icons;
+    for (const auto& option : speedOptions()) icons.push_back(QString::fromLatin1(option.icon));
+    speeds_ = new SpeedPicker(SpeedPicker::Arrangement::panelColumn, icons, [&s](int i) { s.onSyncSpeedSelected(i); },
+                              this);
     switch_ = new ToggleSwitch(s.musicSync().on(), [&s](bool on) { s.onSyncMusicSwitch(on); }, this);
     switch_->setObjectName("SyncPage-musicSync");
-    switchTitle_ = whiteLabel(bodyTextSize(), this);
-    switchNote_ = whiteLabel(smallTextSize(), this, theme::kSecondaryText);
+    switchTitle_ = textLabel(this, bodyTextSize());
+    switchNote_ = textLabel(this, smallTextSize(), theme::kSecondaryText);
     switchNote_->setAlignment(Qt::AlignRight);
     MySliderOptions options;
     options.width = scaleWidth(320);
@@ -348,7 +344,9 @@ void SyncPage::rebuildView() {
     const auto& choice = s.illustration();
     picture_->showPictures(s.pictureLayers(), s.blink().opacity(), s.blink().fadeMs());
     speeds_->showSelection(s.selectedSpeedIndex());
-    speeds_->relabel();
+    std::vector<QString> labels;
+    for (const auto& option : speedOptions()) labels.push_back(textOf(s, option.labelKey));
+    speeds_->setLabels(labels);
     switch_->setOn(s.musicSync().on());
     switchTitle_->setText(textOf(s, "syncBtnText1"));
     switchNote_->setText(textOf(s, "syncBtnText2"));
@@ -447,7 +445,7 @@ WhitePage::WhitePage(PageContext& context, QWidget* parent)
         button->setIcon(QString::fromLatin1(WhitePageState::presets()[i].icon));
         const int index = static_cast<int>(i);
         connect(button, &QAbstractButton::clicked, this, [&s, index] { s.selectWhitePreset(index, true); });
-        auto* label = whiteLabel(smallTextSize(), this);
+        auto* label = textLabel(this, smallTextSize());
         label->setAlignment(Qt::AlignHCenter);
         cell->addWidget(button, 0, Qt::AlignHCenter);
         cell->addWidget(label, 0, Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "shell/ui/Assets.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -112,13 +113,6 @@ protected:
     }
 };
 
-QLabel* whiteText(QWidget* parent, QRgb colour, double size) {
-    auto* label = new QLabel(parent);
-    label->setFont(shell::theme::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(shell::theme::css(colour)));
-    return label;
-}
-
 }  // namespace
 
 LightBarPage::LightBarPage(std::unique_ptr<LightBarPageState> state, QWidget* parent)
@@ -131,10 +125,10 @@ LightBarPage::LightBarPage(std::unique_ptr<LightBarPageState> state, QWidget* pa
     desk_->setObjectName("nimra_bar_order_btn");
     connect(hanging_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::hanging); });
     connect(desk_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::desk); });
-    hangingText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
-    deskText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
-    tip1_ = whiteText(this, theme::kSecondaryText, shell::mediumTextSize());
-    tip2_ = whiteText(this, theme::kSecondaryText, shell::mediumTextSize());
+    hangingText_ = shell::textLabel(this, shell::bodyTextSize(), shell::theme::kWhite);
+    deskText_ = shell::textLabel(this, shell::bodyTextSize(), shell::theme::kWhite);
+    tip1_ = shell::textLabel(this, shell::mediumTextSize(), theme::kSecondaryText);
+    tip2_ = shell::textLabel(this, shell::mediumTextSize(), theme::kSecondaryText);
     tip1_->setAlignment(Qt::AlignRight);
     tip2_->setAlignment(Qt::AlignRight);
     reversal_ = new ReversalButton(this);

@@ -91,8 +91,8 @@ QPushButton* editorSaveButton(const QString& text, const char* name, std::functi
     return save;
 }
 
-QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
-                         std::function<void()> onTap, QWidget* parent) {
+QPushButton* imageButton(const QString& image, const TextFallback& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent, QSize iconSize) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(size);
@@ -100,17 +100,24 @@ QPushButton* imageButton(const QString& image, const QString& fallback, QSize si
     const QPixmap pixmap = assetImage(image);
     if (!pixmap.isNull()) {
         button->setIcon(QIcon(pixmap));
-        button->setIconSize(size);
-        button->setStyleSheet("border: none; background: transparent;");
+        button->setIconSize(iconSize.isEmpty() ? size : iconSize);
+        button->setStyleSheet(theme::bareButtonStyle());
     } else {
-        button->setText(fallback);
-        button->setFont(theme::font(size.height() * 0.45, QFont::Bold));
-        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                                  .arg(std::min(size.width(), size.height()) / 2)
-                                  .arg(theme::css(theme::kGrey)));
+        button->setText(fallback.text);
+        if (fallback.boldSize > 0) button->setFont(theme::font(fallback.boldSize, QFont::Bold));
+        button->setStyleSheet(fallback.style);
     }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
     return button;
+}
+
+QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent) {
+    const TextFallback disc{fallback, theme::discButtonStyle(std::min(size.width(), size.height()) / 2),
+                            size.height() * 0.45};
+    return imageButton(image, disc, size, name, std::move(onTap), parent);
 }
 
 BatteryIndicator::BatteryIndicator(double level, QString text, QWidget* parent)

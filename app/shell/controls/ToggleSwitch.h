@@ -1,7 +1,9 @@
 #pragma once
-// The settings pages' on/off switch: a pill 90 x 40 (design pixels) with a 35
-// knob that slides in 200 ms; accent when on, grey when off. A tap reports the
-// new value; the page's state decides what is shown (setOn).
+// The on/off switch of the settings, sync and game pages: a pill 90 x 40
+// (design pixels) with a 35 knob that slides in 200 ms; accent when on, grey
+// when off. A checkable button, so the keyboard (space) and assistive tools
+// work it like any check box. A tap reports the new value; the page's state
+// decides what is shown (setOn).
 
 #include <QAbstractButton>
 
@@ -9,7 +11,7 @@
 
 class QVariantAnimation;
 
-namespace luxa::pages {
+namespace luxa::shell {
 
 class ToggleSwitch : public QAbstractButton {
 public:
@@ -17,19 +19,19 @@ public:
 
     ToggleSwitch(bool on, std::function<void(bool)> onToggle, QWidget* parent = nullptr);
 
-    bool isOn() const { return on_; }
-    // Shows `on`, sliding the knob when it changes.
-    void setOn(bool on);
+    bool isOn() const { return isChecked(); }
+    // Shows `on`, sliding the knob when it changes; reports nothing.
+    void setOn(bool on) { setChecked(on); }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool on_;
+    void slideTo(bool on);
+
     double knob_;  // 0 off .. 1 on
-    std::function<void(bool)> onToggle_;
     QVariantAnimation* slide_;
 };
 
-}  // namespace luxa::pages
+}  // namespace luxa::shell

@@ -14,6 +14,7 @@
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -42,9 +43,8 @@ int lineWidth() { return scaleWidthPx(800) - scaleWidthPx(40); }
 // A wrapped line at a fixed width and the height that width needs, so the
 // column inside the scroll view never squeezes a line into too few rows.
 QLabel* text(const std::string& value, bool bold = false, int width = lineWidth()) {
-    auto* label = new QLabel(QString::fromStdString(value));
-    label->setFont(theme::font(bodyTextSize(), bold ? 700 : QFont::Normal));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kBackground)));
+    auto* label = textLabel(nullptr, bodyTextSize(), theme::kBackground, bold ? QFont::Bold : QFont::Normal);
+    label->setText(QString::fromStdString(value));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(width);

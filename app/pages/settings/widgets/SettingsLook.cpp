@@ -33,13 +33,6 @@ QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour)
     return panel;
 }
 
-QLabel* settingsText(QWidget* parent, double size, QRgb colour, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setFont(theme::font(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(theme::labelStyle(colour));
-    return label;
-}
-
 QString accentThenWhite(const QString& accent, const QString& rest) {
     return QStringLiteral("<span style=\"color:%1; font-weight:700;\">%2</span><span style=\"color:white;\">%3</span>")
         .arg(theme::color(theme::kAccent).name(), accent.toHtmlEscaped(), rest.toHtmlEscaped());
