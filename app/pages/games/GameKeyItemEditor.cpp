@@ -13,6 +13,7 @@
 #include "pages/games/KeyPickers.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -69,9 +70,8 @@ QWidget* GameKeyItemEditor::buildHeader() {
     const auto names = keyNamesOf(state_.binding().keys);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
-            auto* plus = new QLabel("+", chips);
-            plus->setFont(theme::font(scaleHeight(18)));
-            plus->setStyleSheet(theme::labelStyle());
+            auto* plus = textLabel(chips, scaleHeight(18));
+            plus->setText("+");
             chipRow->addWidget(plus);
         }
         auto* chip = new QLabel(QString::fromStdString(names[i]), chips);

@@ -13,9 +13,10 @@
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
 #include "pages/home/NestedPageHost.h"
+#include "shell/controls/TabPill.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogModel.h"
 #include "shell/dialogs/DialogOwner.h"
-#include "shell/controls/TabPill.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -72,12 +73,11 @@ public:
                                            Qt::SmoothTransformation));
             picture->setAlignment(Qt::AlignCenter);
             column->addWidget(picture, 0, Qt::AlignHCenter);
-            auto* label = new QLabel(text, box);
+            auto* label = textLabel(box, scaleHeight(23), theme::kBlack);
+            label->setText(text);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignCenter);
             label->setFixedWidth(scaleWidthPx(330));
-            label->setFont(theme::font(scaleHeight(23)));
-            label->setStyleSheet(theme::labelStyle(theme::kBlack));
             column->addWidget(label, 0, Qt::AlignHCenter);
             return box;
         };

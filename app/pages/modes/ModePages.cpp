@@ -14,12 +14,12 @@
 #include "model/ConfigStores.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/titlebar/TitleBar.h"
 #include "shell/ui/Assets.h"
-#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 

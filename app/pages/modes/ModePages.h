@@ -13,9 +13,9 @@
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
-#include "shell/dialogs/DialogOwner.h"
 #include "shell/controls/SpeedPicker.h"
 #include "shell/controls/ToggleSwitch.h"
+#include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;

@@ -11,6 +11,7 @@
 #include "pages/home/LightingHooks.h"
 #include "shell/controls/GridViews.h"
 #include "shell/controls/KeyCapButton.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -90,15 +91,12 @@ public:
         body_ = column;
         if (showTitle) {
             column->addStretch(1);
-            title_ = new QLabel(this);
+            title_ = textLabel(this, titleTextSize(), theme::kWhite, QFont::DemiBold);
             title_->setAlignment(Qt::AlignCenter);
-            title_->setFont(theme::font(titleTextSize(), QFont::DemiBold));
-            title_->setStyleSheet(theme::labelStyle());
             column->addWidget(title_);
-            note_ = new QLabel(QString::fromStdString(pageName), this);
+            note_ = textLabel(this, mediumTextSize(), theme::kHintText);
+            note_->setText(QString::fromStdString(pageName));
             note_->setAlignment(Qt::AlignCenter);
-            note_->setFont(theme::font(mediumTextSize()));
-            note_->setStyleSheet(theme::labelStyle(theme::kHintText));
             column->addWidget(note_);
             column->addStretch(2);
         }

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 
-#include "shell/ui/Assets.h"
 #include "shell/controls/TextLabel.h"
+#include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 

@@ -12,6 +12,7 @@
 #include "pages/subdevice/SubDeviceAreaView.h"
 #include "pages/subdevice/SubdeviceAreas.h"
 #include "shell/controls/Buttons.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -98,9 +99,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     setObjectName(kSubDeviceAreaPageName);
     SubDeviceAreaPageState& page = pageState();
 
-    tip_ = new QLabel(this);
-    tip_->setFont(shell::theme::font(shell::bodyTextSize()));
-    tip_->setStyleSheet(shell::theme::labelStyle());
+    tip_ = shell::textLabel(this, shell::bodyTextSize());
 
     scan_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), guarded([&page] { page.scanSubDevices(); }), this);
     scan_->setObjectName("scan");
@@ -165,10 +164,8 @@ QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdev
     line->addWidget(new RowImage(subdevice->type,
                                  QString::fromStdString(areaCodeLabel(subdevice->areaIndex)), scaleWidthPx(60), row));
     line->addSpacing(scaleWidthPx(20));
-    auto* name = new QLabel(row);
+    auto* name = shell::textLabel(row, shell::mediumTextSize());
     name->setFixedWidth(scaleWidthPx(240));
-    name->setFont(shell::theme::font(shell::mediumTextSize()));
-    name->setStyleSheet(shell::theme::labelStyle());
     name->setWordWrap(true);
     const QString full = QString::fromStdString(page.nickname(*subdevice));
     // At most two lines, cut with an ellipsis.

@@ -68,14 +68,14 @@ SpeedPicker::SpeedPicker(Arrangement arrangement, const std::vector<QString>& ic
     QBoxLayout* layout = nullptr;
     QSize itemSize;
     if (column) {
-        // A pill 120 x 550 with the speeds from 75 down, 56 between a name and
+        // A pill 120 x 550 with the speeds from 75 down, 40 between a name and
         // the next circle.
         setFixedSize(scaleWidthPx(120), scaleHeightPx(550));
         layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, scaleHeightPx(75), 0, scaleHeightPx(40));
-        layout->setSpacing(scaleHeightPx(8) + scaleHeightPx(40) + scaleHeightPx(8));
+        layout->setSpacing(scaleHeightPx(40));
         const int labelHeight = QFontMetrics(theme::font(labelSize)).height();
-        itemSize = QSize(width(), qRound(circleSide() + scaleHeight(kLabelGap)) + labelHeight);
+        itemSize = QSize(width(), scaleHeightPx(kCircle) + scaleHeightPx(kLabelGap) + labelHeight);
     } else {
         layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -117,10 +118,9 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     // dialog is not all empty at the bottom.
     column->addStretch(1);
     if (model.titleShown) {
-        auto* title = new QLabel(QString::fromStdString(model.title), body);
+        auto* title = textLabel(body, bodyTextSize(), theme::kBlack, QFont::Bold);
+        title->setText(QString::fromStdString(model.title));
         title->setObjectName("DialogTitle");
-        title->setFont(theme::font(bodyTextSize(), QFont::Bold));
-        title->setStyleSheet(theme::labelStyle(theme::kBlack));
         title->setAlignment(align | Qt::AlignVCenter);
         title->setWordWrap(true);
         // The whole width, so a long title wraps there and the layout gives it

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -56,10 +57,9 @@ DialogModel buildStandardDialog(const std::string& title, const std::string& con
     model.topGap = scaleHeight(55);
     model.buttonGap = scaleHeight(35);
     model.content = [content] {
-        auto* label = new QLabel(QString::fromStdString(content));
+        auto* label = textLabel(nullptr, bodyTextSize(), theme::kBlack);
+        label->setText(QString::fromStdString(content));
         label->setObjectName("DialogContent");
-        label->setFont(theme::font(bodyTextSize()));
-        label->setStyleSheet(theme::labelStyle(theme::kBlack));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         return label;

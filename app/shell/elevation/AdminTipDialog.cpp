@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
-#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 

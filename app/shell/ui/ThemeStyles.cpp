@@ -21,31 +21,39 @@ QString transparentScrollStyle() {
     return QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
 }
 
+namespace {
+
+// A see-through scroll area whose bars follow `bars`, "%1" in them standing for
+// the handle's colour.
+QString scrollAreaWith(const QString& bars, Argb handle) { return transparentScrollStyle() + bars.arg(css(handle)); }
+
+}  // namespace
+
 QString darkScrollBarStyle() {
-    return transparentScrollStyle() +
-           QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 30px; }"
-                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-               .arg(css(kGrey));
+    return scrollAreaWith(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 30px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"),
+        kGrey);
 }
 
 QString lightScrollBarStyle() {
-    return transparentScrollStyle() +
-           QStringLiteral("QScrollBar:horizontal { height: 4px; background: transparent; }"
-                          "QScrollBar:vertical { width: 4px; background: transparent; }"
-                          "QScrollBar::handle { background: %1; border-radius: 2px; min-width: 30px; min-height: 30px; }"
-                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-               .arg(css(kLightScrollHandle));
+    return scrollAreaWith(
+        QStringLiteral("QScrollBar:horizontal { height: 4px; background: transparent; }"
+                       "QScrollBar:vertical { width: 4px; background: transparent; }"
+                       "QScrollBar::handle { background: %1; border-radius: 2px; min-width: 30px; min-height: 30px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"),
+        kLightScrollHandle);
 }
 
 QString dialogScrollStyle() {
-    return transparentScrollStyle() +
-           QStringLiteral("QScrollBar:vertical { width: 4px; background: transparent; margin: 8px 2px 8px 0; }"
-                          "QScrollBar::handle:vertical { background: %1; border-radius: 1px; min-height: 20px; }"
-                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
-               .arg(css(kDialogScrollHandle));
+    return scrollAreaWith(
+        QStringLiteral("QScrollBar:vertical { width: 4px; background: transparent; margin: 8px 2px 8px 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 1px; min-height: 20px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"),
+        kDialogScrollHandle);
 }
 
 QString bareButtonStyle() { return QStringLiteral("QPushButton { border: none; background: transparent; }"); }

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "pages/settings/widgets/SettingsLook.h"
-#include "shell/controls/TextLabel.h"
 #include "shell/controls/Buttons.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "pages/settings/widgets/SettingsLook.h"
-#include "shell/controls/TextLabel.h"
-#include "shell/controls/ToggleSwitch.h"
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/GridViews.h"
+#include "shell/controls/TextLabel.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
