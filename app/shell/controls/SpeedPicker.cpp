@@ -68,12 +68,12 @@ SpeedPicker::SpeedPicker(Arrangement arrangement, const std::vector<QString>& ic
     QBoxLayout* layout = nullptr;
     QSize itemSize;
     if (column) {
-        // A pill 120 x 550 with the speeds from 75 down, 40 between a name and
+        // A pill 120 x 550 with the speeds from 75 down, 48 between a name and
         // the next circle.
         setFixedSize(scaleWidthPx(120), scaleHeightPx(550));
         layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, scaleHeightPx(75), 0, scaleHeightPx(40));
-        layout->setSpacing(scaleHeightPx(40));
+        layout->setSpacing(scaleHeightPx(40) + scaleHeightPx(8));
         const int labelHeight = QFontMetrics(theme::font(labelSize)).height();
         itemSize = QSize(width(), scaleHeightPx(kCircle) + scaleHeightPx(kLabelGap) + labelHeight);
     } else {
