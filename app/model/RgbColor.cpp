@@ -58,7 +58,8 @@ RgbColor& RgbColor::setHue(double x) {
 }
 
 std::uint32_t RgbColor::toColor() const {
-    return 0xFF000000u | (static_cast<std::uint32_t>(r & 0xFF) << 16) |
+    constexpr std::uint32_t kOpaqueAlpha = 0xFFu << 24;
+    return kOpaqueAlpha | (static_cast<std::uint32_t>(r & 0xFF) << 16) |
            (static_cast<std::uint32_t>(g & 0xFF) << 8) | static_cast<std::uint32_t>(b & 0xFF);
 }
 

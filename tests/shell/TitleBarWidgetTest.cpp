@@ -261,7 +261,12 @@ TEST(TitleBarWidget, ATabTapThatRebuildsTheBarLeavesTheTappedTabAlive) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(bar.tabs().size(), 3u);
     EXPECT_TRUE(bar.tabs()[0]->isSelected());
-    EXPECT_EQ(bar.findChildren<KeyCapButton*>().size(), 3u) << "the old tabs are gone once the tap is over";
+    // KeyCapButton has no meta-object of its own: findChildren<KeyCapButton*>
+    // would count the bar's other buttons too.
+    const auto buttons = bar.findChildren<QAbstractButton*>();
+    const auto keyCaps = std::count_if(buttons.begin(), buttons.end(),
+                                       [](QAbstractButton* b) { return dynamic_cast<KeyCapButton*>(b) != nullptr; });
+    EXPECT_EQ(keyCaps, 3) << "the old tabs are gone once the tap is over";
 }
 
 // A list reloaded from a tap on one of its own items (a card that deletes or

@@ -54,6 +54,7 @@ public:
     void resumeWorker(const std::string&) override {}
     void pauseWorker(const std::string&) override {}
     void postRawToWorker(const std::string&, std::vector<int>) override {}
+    void postRawValueToWorker(const std::string&, int) override {}
     void addWorkerListener(const std::string&, const std::string&, Listener) override {}
 };
 

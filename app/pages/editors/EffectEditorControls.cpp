@@ -12,7 +12,9 @@
 #include "model/store/JsonFileStore.h"
 #include "pages/editors/ColorChipRules.h"
 #include "pages/editors/TemplateNames.h"
+#include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/controls/TrackSlider.h"
 #include "shell/dialogs/DialogModel.h"
 #include "shell/dialogs/DialogOwner.h"
@@ -27,7 +29,6 @@ using namespace luxa::shell;
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF475DD5;
 constexpr double kSliderWidth = 320;
 constexpr double kSliderHeight = 20;
 constexpr int kChipSize = 20;   // unscaled
@@ -45,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(selected_ ? 0xFFFFFFFF : 0x64646464), 2.0));
+        p.setPen(QPen(theme::color(selected_ ? theme::kWhite : theme::kChipRing), 2.0));
         p.setBrush(QColor::fromRgba(fill_));
         p.drawEllipse(QRectF(kChipMargin + 1, 1, kChipSize - 2, kChipSize - 2));
     }
@@ -55,29 +56,12 @@ private:
     bool selected_;
 };
 
-// The add and remove buttons of the chip row: the image, or a drawn sign.
+// The add and remove buttons of the chip row: the image, or the sign in a ring.
 QPushButton* chipRowButton(const QString& image, const QString& sign, const char* name, std::function<void()> onTap,
                            QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    button->setFixedSize(kChipSize + 2 * kChipMargin, kChipSize);
-    button->setCursor(Qt::PointingHandCursor);
-    const QPixmap pixmap = assetImage(image);
-    if (!pixmap.isNull()) {
-        button->setIcon(QIcon(pixmap));
-        button->setIconSize(QSize(kChipSize, kChipSize));
-        button->setStyleSheet("border: none; background: transparent;");
-    } else {
-        button->setText(sign);
-        button->setStyleSheet(QStringLiteral("border: 2px solid white; border-radius: %1px; color: white;"
-                                             "background: transparent; margin: 0 %2px; font-weight: 700;")
-                                  .arg(kChipSize / 2)
-                                  .arg(kChipMargin));
-    }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
-        if (onTap) onTap();
-    });
-    return button;
+    return imageButton(image, {sign, theme::ringButtonStyle(kChipSize / 2, kChipMargin)},
+                       QSize(kChipSize + 2 * kChipMargin, kChipSize), name, std::move(onTap), parent,
+                       QSize(kChipSize, kChipSize));
 }
 
 }  // namespace
@@ -91,11 +75,7 @@ QWidget* templatePickList(const std::vector<std::string>& labels, int currentInd
     list->setObjectName("templatePickList");
     list->setFont(theme::font(mediumTextSize()));
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setStyleSheet(QStringLiteral("QListWidget { border: none; background: transparent; color: black; }"
-                                       "QListWidget::item { padding: 10px; border-radius: 10px;"
-                                       " border-bottom: 1px solid #1E000000; }"
-                                       "QListWidget::item:selected { background: %1; color: white; }")
-                            .arg(theme::css(kAccent)));
+    list->setStyleSheet(theme::pickListStyle());
     for (const auto& label : labels) list->addItem(QString::fromStdString(label));
     if (currentIndex >= 0 && currentIndex < list->count()) list->setCurrentRow(currentIndex);
     QObject::connect(list, &QListWidget::itemClicked, list, [list, onPick = std::move(onPick)](QListWidgetItem* item) {
@@ -109,7 +89,7 @@ QWidget* templatePickList(const std::vector<std::string>& labels, int currentInd
 void showTemplatePickDialog(DialogOwner& owner, const LanguageState& language, int currentIndex,
                             const std::string& title, const std::vector<std::string>& labels,
                             std::function<void(int)> onPick) {
-    DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), 0x64787878, owner.closer())});
+    DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), theme::kCancelButton, owner.closer())});
     model.height = scaleHeight(700);
     std::function<void(int)> pickAndClose = [pick = owner.guard(std::move(onPick)), close = owner.closer()](int row) {
         pick(row);
@@ -184,9 +164,8 @@ QWidget* buildColorChipRow(const QString& title, const std::vector<model::RgbCol
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* label = new QLabel(title, row);
-    label->setFont(theme::font(mediumTextSize()));
-    label->setStyleSheet("color: white;");
+    auto* label = textLabel(row, mediumTextSize());
+    label->setText(title);
     layout->addWidget(label);
     layout->addSpacing(scaleWidthPx(40));
     for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -212,9 +191,8 @@ QWidget* buildNameInput(const QString& title, QLineEdit*& field, QWidget* parent
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(scaleHeightPx(25));
-    auto* label = new QLabel(title, column);
-    label->setFont(theme::font(bodyTextSize()));
-    label->setStyleSheet("color: white;");
+    auto* label = textLabel(column, bodyTextSize());
+    label->setText(title);
     layout->addWidget(label);
     field = new QLineEdit(column);
     field->setObjectName("nameField");
@@ -223,8 +201,7 @@ QWidget* buildNameInput(const QString& title, QLineEdit*& field, QWidget* parent
     field->setMaxLength(static_cast<int>(model::kMaxNameLength));
     field->setFixedSize(scaleWidthPx(550), scaleHeightPx(50));
     field->setFont(theme::font(mediumTextSize()));
-    field->setStyleSheet("QLineEdit { background: white; border: none; border-radius: 10px; padding: 0 12px;"
-                         " color: black; }");
+    field->setStyleSheet(theme::whiteFieldStyle());
     layout->addWidget(field);
     return column;
 }
@@ -247,7 +224,7 @@ QWidget* buildCoverImage(const QString& path, QWidget* parent) {
         const QPixmap scaled = image.scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         p.drawPixmap((w - scaled.width()) / 2, (h - scaled.height()) / 2, scaled);
     } else {
-        p.fillRect(QRectF(0, 0, w, h), QColor::fromRgba(0xFF414858));
+        p.fillRect(QRectF(0, 0, w, h), theme::color(theme::kGrey));
     }
     p.end();
     label->setPixmap(canvas);

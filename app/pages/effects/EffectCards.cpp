@@ -21,9 +21,9 @@ constexpr int kNameGap = 10;
 constexpr int kNameHeight = 34;
 constexpr int kAddCardGap = 30;
 constexpr int kSceneCardWidth = 170;
-constexpr QRgb kSelectedFrame = 0xFFFFFFFF;
-constexpr QRgb kHoveredFrame = 0x64FFFFFF;
-constexpr QRgb kNoFrame = 0x00FFFFFF;
+constexpr QRgb kSelectedFrame = theme::kWhite;
+constexpr QRgb kHoveredFrame = theme::kHoverRing;
+constexpr QRgb kNoFrame = theme::kTransparent;
 
 QSize pictureSize(const EffectTwin& twin) {
     return {scaleWidthPx(twin.cardWidth), scaleHeightPx(twin.cardHeight)};
@@ -59,7 +59,7 @@ void paintColours(QPainter& p, const EffectTwin& twin, const QRectF& box, const 
     }
     const auto stop = [&](std::size_t i) {
         const auto& c = colors[i];
-        return QColor(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255));
+        return QColor::fromRgb(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255));
     };
     const double n = static_cast<double>(colors.size());
     if (twin.roundCard) {
@@ -75,7 +75,7 @@ void paintColours(QPainter& p, const EffectTwin& twin, const QRectF& box, const 
         p.fillRect(box, gradient);
     }
     // A soft shade keeps the white name and frame readable on light colours.
-    p.fillRect(box, QColor(0, 11, 31, 70));
+    p.fillRect(box, theme::color(theme::kCardShade));
 }
 
 }  // namespace
@@ -187,8 +187,8 @@ void EffectAddCard::paintEvent(QPaintEvent*) {
     }
     const double line = scaleHeight(3);
     const QPainterPath shape = pictureShape(twin_, box, line);
-    p.fillPath(shape, QColor(255, 255, 255, underMouse() ? 36 : 18));
-    p.setPen(QPen(QColor::fromRgba(0x96FFFFFF), line, Qt::DashLine, Qt::RoundCap));
+    p.fillPath(shape, theme::color(underMouse() ? theme::kAddCardHover : theme::kAddCardFill));
+    p.setPen(QPen(theme::color(theme::kLightBorder), line, Qt::DashLine, Qt::RoundCap));
     p.drawPath(shape);
     // The plus sign.
     const double arm = std::min(box.width(), box.height()) * 0.16;

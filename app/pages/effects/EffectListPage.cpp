@@ -125,11 +125,7 @@ void EffectListPage::rebuildCards() {
         list_->setObjectName(QStringLiteral("%1-cards").arg(twin_.listPageName));
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The rows scroll (11 music cards take four rows) on a thin dark bar.
-        list_->setStyleSheet(list_->styleSheet() +
-                             "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                             "QScrollBar::handle:vertical { background: #414858; border-radius: 3px; min-height: 30px; }"
-                             "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                             "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+        list_->setStyleSheet(theme::darkScrollBarStyle());
         list_->show();
     } else {
         list_->reloadAllItems(std::move(items));

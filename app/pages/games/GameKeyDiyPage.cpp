@@ -18,7 +18,6 @@ namespace luxa::pages {
 using namespace luxa::shell;
 
 namespace {
-constexpr QRgb kAccent = 0xFF475DD5;
 
 // Keeps the states of removed rows alive as long as the list that shows them.
 class RetiredRowStates final : public QObject {
@@ -37,13 +36,13 @@ GameKeyDiyPage::GameKeyDiyPage(PageContext& context, GameModeOps* ops, model::Ga
     setObjectName("GameKeyDiyPage");
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    palette.setColor(QPalette::Window, theme::color(theme::kBackground));
     setPalette(palette);
     diyState().setViewHooks({[this](const std::string& key) {
                                  const auto& language = context_.language;
                                  dialogs_.open(buildStandardDialog(
                                      language.translate("game_model_error_tip"), language.translate(key),
-                                     {dialogButton(language.translate("game_model_error_reset"), 0x32000000,
+                                     {dialogButton(language.translate("game_model_error_reset"), theme::kFaintButton,
                                                    dialogs_.closer())}));
                              },
                              std::move(onPop)});
@@ -63,30 +62,12 @@ void GameKeyDiyPage::buildFixedParts() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #414858; border-radius: 3px; min-height: 30px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
+    scroll->setStyleSheet(theme::darkScrollBarStyle());
     listBox_ = scroll;
 
-    auto* add = new QPushButton(this);
-    add->setObjectName("addBinding");
-    const QPixmap addIcon = assetImage("assets/images/add_btn_2.png");
-    add->setFixedSize(scaleWidthPx(80), scaleHeightPx(80));
-    if (!addIcon.isNull()) {
-        add->setIcon(QIcon(addIcon));
-        add->setIconSize(add->size());
-        add->setStyleSheet("border: none; background: transparent;");
-    } else {
-        add->setText("+");
-        add->setFont(theme::font(scaleHeight(40), QFont::Bold));
-        add->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                               .arg(scaleWidthPx(40))
-                               .arg(theme::css(0xFF414858)));
-    }
-    connect(add, &QPushButton::clicked, this, [this] { diyState().addBinding(); });
+    auto* add = imageButton("assets/images/add_btn_2.png", QStringLiteral("+"),
+                            QSize(scaleWidthPx(80), scaleHeightPx(80)), "addBinding",
+                            [this] { diyState().addBinding(); }, this);
     add_ = add;
 
     auto* save = shell::editorSaveButton(QString::fromStdString(context_.language.translate("save")), "saveGame",

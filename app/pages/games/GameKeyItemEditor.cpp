@@ -13,6 +13,7 @@
 #include "pages/games/KeyPickers.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -23,7 +24,6 @@ namespace luxa::pages {
 using namespace luxa::shell;
 
 namespace {
-constexpr QRgb kAccent = 0xFF475DD5;
 
 void clearLayout(QWidget* widget) {
     for (auto* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
@@ -72,16 +72,14 @@ QWidget* GameKeyItemEditor::buildHeader() {
     const auto names = keyNamesOf(state_.binding().keys);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
-            auto* plus = new QLabel("+", chips);
-            plus->setFont(theme::font(scaleHeight(18)));
-            plus->setStyleSheet("color: white;");
+            auto* plus = textLabel(chips, scaleHeight(18));
+            plus->setText("+");
             chipRow->addWidget(plus);
         }
         auto* chip = new QLabel(QString::fromStdString(names[i]), chips);
         chip->setObjectName("keyChip");
         chip->setFont(theme::font(scaleHeight(18)));
-        chip->setStyleSheet(QStringLiteral("color: white; border: %1px solid white; border-radius: 5px; padding: 2px 5px;")
-                                .arg(std::max(1, scaleWidthPx(2))));
+        chip->setStyleSheet(theme::keyChipStyle(std::max(1, scaleWidthPx(2))));
         chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
@@ -93,19 +91,9 @@ QWidget* GameKeyItemEditor::buildHeader() {
     button->setFixedSize(scaleWidthPx(960), scaleHeightPx(80));
     row->addWidget(button);
 
-    auto* remove = new QPushButton(header);
-    remove->setObjectName("removeBinding");
-    remove->setFixedSize(scaleWidthPx(35), scaleHeightPx(35));
-    const QPixmap icon = assetImage("assets/images/remove.png");
-    if (!icon.isNull()) {
-        remove->setIcon(QIcon(icon));
-        remove->setIconSize(remove->size());
-        remove->setStyleSheet("border: none; background: transparent;");
-    } else {
-        remove->setText(QStringLiteral("\u2715"));
-        remove->setStyleSheet("border: none; background: transparent; color: #787878; font-size: 18px;");
-    }
-    connect(remove, &QPushButton::clicked, this, [this] { state_.tapRemove(); });
+    auto* remove = imageButton("assets/images/remove.png", {QStringLiteral("\u2715"), theme::signButtonStyle()},
+                               QSize(scaleWidthPx(35), scaleHeightPx(35)), "removeBinding",
+                               [this] { state_.tapRemove(); }, header);
     row->addWidget(remove, 0, Qt::AlignTop);
     row->addStretch(1);
     return header;
@@ -196,7 +184,7 @@ QWidget* GameKeyItemEditor::buildBody() {
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(scaleHeightPx(50));
     const auto templateButton = [&](const char* key, const char* name, std::function<void()> onTap) {
-        auto* b = roundedTextButton(scaleHeight(23), QString::fromStdString(language_.translate(key)), key, kAccent,
+        auto* b = roundedTextButton(scaleHeight(23), QString::fromStdString(language_.translate(key)), key, theme::kAccent,
                                     std::move(onTap), buttons);
         b->setObjectName(name);
         b->setFixedSize(scaleWidthPx(380), scaleHeightPx(50));

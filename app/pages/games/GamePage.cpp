@@ -17,7 +17,9 @@
 #include "pages/games/ProgramGameModeOps.h"
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
+#include "shell/controls/SpeedPicker.h"
+#include "shell/controls/TextLabel.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/elevation/AdminTipDialog.h"
@@ -33,10 +35,6 @@ using namespace luxa::shell;
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF475DD5;
-constexpr QRgb kInactive = 0xFF414858;
-constexpr QRgb kHoverFill = 0x64475DD5;
-constexpr QRgb kGrey = 0xFF787878;
 
 // The game list, in design pixels: three games show at once.
 constexpr double kGameItemWidth = 180;
@@ -98,16 +96,16 @@ protected:
                 picture_.scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             p.drawPixmap(circle.topLeft(), scaled);
         } else {
-            p.fillRect(circle, QColor::fromRgba(kInactive));
+            p.fillRect(circle, QColor::fromRgba(theme::kGrey));
             p.setPen(Qt::white);
             p.setFont(theme::font(d * 0.4, QFont::Bold));
             p.drawText(circle, Qt::AlignCenter, name_.left(1).toUpper());
         }
         p.restore();
-        const QRgb ring = index_ == state_.selectedGame()  ? 0xFFFFFFFF
-                          : index_ == state_.hoveredGame() ? 0x64FFFFFF
-                                                           : 0x00FFFFFF;
-        p.setPen(QPen(QColor::fromRgba(ring), 5));
+        const QRgb ring = index_ == state_.selectedGame()  ? theme::kWhite
+                          : index_ == state_.hoveredGame() ? theme::kHoverRing
+                                                           : theme::kTransparent;
+        p.setPen(QPen(theme::color(ring), 5));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
         p.setPen(Qt::white);
@@ -126,66 +124,6 @@ private:
 };
 
 namespace {
-
-// One speed option: a filled circle with its icon and its label under it.
-class SpeedItem final : public QAbstractButton {
-public:
-    SpeedItem(int index, QRgb fill, const QString& icon, const QString& label, GamePageState& state, QWidget* parent)
-        : QAbstractButton(parent), index_(index), fill_(fill), label_(label), state_(state) {
-        setObjectName(QStringLiteral("speedItem%1").arg(index));
-        setFixedSize(scaleWidthPx(110), scaleHeightPx(110));
-        setCursor(Qt::PointingHandCursor);
-        icon_ = assetImage(icon);
-        connect(this, &QAbstractButton::clicked, this,
-                [this] { state_.onGameSpeedSelected(speedOptions()[static_cast<std::size_t>(index_)].rate); });
-    }
-
-protected:
-    void enterEvent(QEnterEvent*) override {
-        state_.hoverSpeed(index_, true);
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        state_.hoverSpeed(index_, false);
-        update();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double d = scaleHeight(65);
-        const QRectF circle((width() - d) / 2, 0, d, d);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(underMouse() && fill_ != kAccent ? kHoverFill : fill_));
-        p.drawEllipse(circle);
-        if (!icon_.isNull()) {
-            p.drawPixmap(circle.toRect(), icon_);
-        } else {
-            // Chevrons, one per step of strength.
-            p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const double step = d / 7;
-            for (int i = 0; i <= index_; ++i) {
-                const double x = circle.center().x() + (i - index_ / 2.0) * step * 1.3 - step / 2;
-                p.drawPolyline(QPolygonF{QPointF(x, circle.center().y() - step),
-                                         QPointF(x + step, circle.center().y()),
-                                         QPointF(x, circle.center().y() + step)});
-            }
-        }
-        p.setPen(Qt::white);
-        p.setFont(theme::font(mediumTextSize()));
-        p.drawText(QRectF(0, d + scaleHeight(8), width(), height() - d), Qt::AlignHCenter | Qt::AlignTop, label_);
-    }
-
-private:
-    int index_;
-    QRgb fill_;
-    QString label_;
-    QPixmap icon_;
-    GamePageState& state_;
-};
-
-}  // namespace
-
-namespace {
 GameModeOps* ensureOps(PageContext& context, std::unique_ptr<GameModeOps>& ops) {
     if (ops == nullptr) ops = std::make_unique<ProgramGameModeOps>(context);
     return ops.get();
@@ -200,7 +138,7 @@ GamePage::GamePage(PageContext& context, std::unique_ptr<GameModeOps> ops, QWidg
     setObjectName("GamePage");
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF000B1F));
+    palette.setColor(QPalette::Window, theme::color(theme::kBackground));
     setPalette(palette);
     gameState().setViewHooks({.playRemoveAnimation = [this](int index) { playGameRemoval(index); },
                               .openGameKeyEditor = [this](const model::GameModel& game, bool isEdit,
@@ -350,21 +288,19 @@ void GamePage::scrollToSelectedGame() {
 
 QWidget* GamePage::buildSpeedRow() {
     auto& state = gameState();
-    auto* row = new QWidget(this);
-    row->setObjectName("speedRow");
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
-    const auto& options = speedOptions();
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        const int index = static_cast<int>(i);
-        const QRgb fill = state.selectedSpeedIndex() == index ? kAccent
-                          : index == state.hoveredSpeed()     ? kHoverFill
-                                                              : kInactive;
-        const QString label = QString::fromStdString(state.language().translate(options[i].labelKey));
-        layout->addWidget(new SpeedItem(index, fill, options[i].icon, label, state, row));
+    std::vector<QString> icons;
+    std::vector<QString> labels;
+    for (const auto& option : speedOptions()) {
+        icons.push_back(QString::fromLatin1(option.icon));
+        labels.push_back(QString::fromStdString(state.language().translate(option.labelKey)));
     }
-    row->adjustSize();
+    auto* row = new SpeedPicker(SpeedPicker::Arrangement::row, icons, [&state](int index) {
+        state.onGameSpeedSelected(speedOptions()[static_cast<std::size_t>(index)].rate);
+    }, this);
+    row->setObjectName("speedRow");
+    row->onHover = [&state](int index, bool entered) { state.hoverSpeed(index, entered); };
+    row->setLabels(labels);
+    row->showSelection(state.selectedSpeedIndex(), state.hoveredSpeed());
     return row;
 }
 
@@ -382,15 +318,11 @@ void GamePage::buildMusicBlock() {
     musicSwitch_->setObjectName("musicSwitch");
     layout->addWidget(musicSwitch_, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(20));
-    musicTitle_ = new QLabel(block);
-    musicTitle_->setFont(theme::font(bodyTextSize()));
-    musicTitle_->setStyleSheet("color: white;");
+    musicTitle_ = textLabel(block, bodyTextSize());
     musicTitle_->setAlignment(Qt::AlignRight);
     layout->addWidget(musicTitle_, 0, Qt::AlignRight);
     layout->addSpacing(scaleHeightPx(10));
-    musicNote_ = new QLabel(block);
-    musicNote_->setFont(theme::font(smallTextSize()));
-    musicNote_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(kGrey)));
+    musicNote_ = textLabel(block, smallTextSize(), theme::kSecondaryText);
     musicNote_->setAlignment(Qt::AlignRight);
     layout->addWidget(musicNote_, 0, Qt::AlignRight);
     musicBlock_ = block;

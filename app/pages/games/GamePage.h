@@ -18,12 +18,12 @@ class QLabel;
 
 namespace luxa::shell {
 class AnimatedItemList;
+class ToggleSwitch;
 }  // namespace luxa::shell
 
 namespace luxa::pages {
 
 class GameKeyDiyPage;
-class ToggleSwitch;
 
 class GamePage final : public shell::PageView {
 public:
@@ -73,7 +73,7 @@ private:
     int revealedGame_ = -1;  // the selection last scrolled into view
     QWidget* speedRow_ = nullptr;
     QWidget* musicBlock_ = nullptr;
-    ToggleSwitch* musicSwitch_ = nullptr;
+    shell::ToggleSwitch* musicSwitch_ = nullptr;
     QLabel* musicTitle_ = nullptr;
     QLabel* musicNote_ = nullptr;
     QWidget* editDelete_ = nullptr;

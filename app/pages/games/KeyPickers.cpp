@@ -18,7 +18,6 @@ using namespace luxa::shell;
 namespace {
 
 constexpr double kCapTextSize = 18;
-constexpr std::uint32_t kCapNormal = 0x64000000;
 
 bool holds(const std::vector<int>& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 
@@ -38,7 +37,7 @@ KeyCapOptions capOptions(const QString& label, bool selected, bool enabled, bool
     cap.border = true;
     cap.radii = radii;
     cap.padding = QMargins(3, 3, 3, 3);  // the given inset of 1 and the fixed 2
-    cap.colours = {0xFF475DD5, kCapNormal, 0xFF414858};
+    cap.colours = {theme::kAccent, theme::kKeyCapNormal, theme::kGrey};
     cap.labelSize = scaleHeight(kCapTextSize);
     return cap;
 }

@@ -1,19 +1,20 @@
 #include "pages/home/HomePage.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "device/colour/ColorOutput.h"
 #include "model/ConfigStores.h"
 #include "pages/home/NestedPageHost.h"
+#include "shell/controls/TabPill.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogModel.h"
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/ui/Assets.h"
@@ -25,12 +26,6 @@ namespace luxa::pages {
 using namespace luxa::shell;
 
 namespace {
-
-constexpr QRgb kBarColour = 0xFF192231;
-// The current tab's pill is tinted with the accent and the hover pill is only a
-// faint lightening, so a tab under the pointer never looks like the current one.
-constexpr QRgb kSelectedPill = 0x59475DD5;
-constexpr QRgb kHoverPill = 0x1AFFFFFF;
 
 model::ProductManager& productsOf(PageContext& context) {
     return context.services.products != nullptr ? *context.services.products : model::ProductManager::instance();
@@ -78,12 +73,11 @@ public:
                                            Qt::SmoothTransformation));
             picture->setAlignment(Qt::AlignCenter);
             column->addWidget(picture, 0, Qt::AlignHCenter);
-            auto* label = new QLabel(text, box);
+            auto* label = textLabel(box, scaleHeight(23), theme::kBlack);
+            label->setText(text);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignCenter);
             label->setFixedWidth(scaleWidthPx(330));
-            label->setFont(theme::font(scaleHeight(23)));
-            label->setStyleSheet("color: black;");
             column->addWidget(label, 0, Qt::AlignHCenter);
             return box;
         };
@@ -100,14 +94,15 @@ private:
 
 // One tab of the bar: the accent strip and pill when current, the hover pill,
 // the icon, the label and, for the special tab, the arrow.
-class ModeTabItem final : public QWidget {
+class ModeTabItem final : public QAbstractButton {
 public:
     ModeTabItem(const ModeTab& tab, HomePageState& state, QWidget* parent)
-        : QWidget(parent), tab_(tab), state_(state) {
+        : QAbstractButton(parent), tab_(tab), state_(state) {
         setObjectName(QString::fromStdString("ModeTab-" + tab.textKey));
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(scaleHeightPx(50));
         setAttribute(Qt::WA_Hover);
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.tapTab(tab_.index); });
     }
     const ModeTab& tab() const { return tab_; }
 
@@ -118,21 +113,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const bool current = state_.currentTab() == tab_.index;
         const bool hovered = state_.hoveredTab() == tab_.index;
-        const double strip = scaleWidth(10);
-        if (current || hovered) {
-            if (current) p.fillRect(QRectF(0, 0, strip, height()), theme::color(theme::kAccent));
-            QPainterPath pill;
-            const QRectF r(strip, 0, scaleWidth(290), height());
-            const double radius = std::min(90.0, r.height() / 2);
-            pill.moveTo(r.topLeft());
-            pill.lineTo(r.right() - radius, r.top());
-            pill.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
-            pill.lineTo(r.right(), r.bottom() - radius);
-            pill.arcTo(QRectF(r.right() - 2 * radius, r.bottom() - 2 * radius, 2 * radius, 2 * radius), 0, -90);
-            pill.lineTo(r.bottomLeft());
-            pill.closeSubpath();
-            p.fillPath(pill, QColor::fromRgba(current ? kSelectedPill : kHoverPill));
-        }
+        paintTabPill(p, QRectF(rect()), current, hovered, {theme::kHomeTabCurrent, theme::kHomeTabHover});
         const double icon = scaleWidth(30);
         double x = scaleWidth(26);
         p.drawPixmap(QRectF(x, (height() - icon) / 2, icon, icon).toRect(),
@@ -150,21 +131,19 @@ protected:
     }
     void enterEvent(QEnterEvent*) override { state_.setHoveredTab(tab_.index); }
     void leaveEvent(QEvent*) override { state_.leaveHoveredTab(tab_.index); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) state_.tapTab(tab_.index);
-    }
 
 private:
     ModeTab tab_;
     HomePageState& state_;
 };
 
-class PowerButton final : public QWidget {
+class PowerButton final : public QAbstractButton {
 public:
-    PowerButton(HomePageState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    PowerButton(HomePageState& state, QWidget* parent) : QAbstractButton(parent), state_(state) {
         setObjectName("PowerButton");
         setCursor(Qt::PointingHandCursor);
         setFixedSize(scaleHeightPx(107), scaleHeightPx(107));
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.togglePower(); });
     }
 
 protected:
@@ -175,9 +154,6 @@ protected:
         if (image.isNull()) return;
         const QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
         p.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), image);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) state_.togglePower();
     }
 
 private:
@@ -206,7 +182,7 @@ public:
         setObjectName("HomePage-buildView-NavigationBar");
         setAutoFillBackground(true);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, theme::color(kBarColour));
+        palette.setColor(QPalette::Window, theme::color(theme::kPanel));
         setPalette(palette);
     }
     std::function<void()> onResize;

@@ -1,16 +1,9 @@
 #pragma once
-// Small controls of the mode pages: a round swatch or option button, the
-// music-sync toggle switch and the speed panel (the last two are shared with
-// the game page).
+// The round swatch or option button of the mode pages.
 
 #include <QAbstractButton>
-#include <QWidget>
 
-#include <functional>
-#include <optional>
-#include <vector>
-
-class QLabel;
+#include "shell/ui/ThemeColours.h"
 
 namespace luxa::pages {
 
@@ -28,29 +21,10 @@ protected:
 
 private:
     int diameter_;
-    QRgb fill_ = 0xFF414858;
-    QRgb ring_ = 0x00FFFFFF;
+    QRgb fill_ = shell::theme::kGrey;
+    QRgb ring_ = shell::theme::kTransparent;
     int ringWidth_ = 0;
     QString icon_;
-};
-
-// The three speed options in a column on a pill panel, with their labels.
-class SpeedPanel : public QWidget {
-public:
-    using LabelOf = std::function<QString(int optionIndex)>;
-    SpeedPanel(LabelOf labelOf, std::function<void(int)> onSelected, QWidget* parent = nullptr);
-    void showSelection(std::optional<int> selected);
-    void relabel();
-    RoundButton* option(int index) { return buttons_.at(static_cast<std::size_t>(index)); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    LabelOf labelOf_;
-    std::vector<RoundButton*> buttons_;
-    std::vector<QLabel*> labels_;
-    std::optional<int> selected_;
 };
 
 }  // namespace luxa::pages

@@ -15,6 +15,7 @@
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/MySlider.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/dialogs/Toast.h"
@@ -35,21 +36,7 @@ constexpr double kPresetRowHeight = 145;
 constexpr double kPresetGap = 30;
 constexpr int kPresetsShown = 4;
 
-// A scroll bar that does not crowd the swatches.
-constexpr const char* kThinScrollBar =
-    "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-    "QScrollBar::handle:vertical { background: #414858; border-radius: 3px; min-height: 30px; }"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
-
 QString textOf(BasePageState& state, const char* key) { return QString::fromStdString(state.language().translate(key)); }
-
-QLabel* whiteLabel(double size, QWidget* parent, QRgb colour = theme::kWhite) {
-    auto* label = new QLabel(parent);
-    label->setFont(theme::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(colour)));
-    return label;
-}
 
 QPushButton* pillButton(double fontSize, const QString& name, std::function<void()> onTap, QWidget* parent) {
     auto* button = roundedTextButton(fontSize, QString(), name, theme::kGrey, std::move(onTap), parent);
@@ -58,11 +45,7 @@ QPushButton* pillButton(double fontSize, const QString& name, std::function<void
 }
 
 void setPillColour(QAbstractButton* button, QRgb colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                         " padding: 0 %3px; }")
-                              .arg(theme::css(colour))
-                              .arg(button->height() / 2)
-                              .arg(scaleHeightPx(12)));
+    button->setStyleSheet(theme::pillButtonStyle(colour, button->height() / 2, scaleHeightPx(12)));
 }
 
 }  // namespace
@@ -93,13 +76,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     wirelessScroll_ = new QScrollArea(wirelessBox_);
     wirelessScroll_->setObjectName("ColorPage-wirelessTiles");
     wirelessScroll_->setFrameShape(QFrame::NoFrame);
-    wirelessScroll_->setStyleSheet(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:horizontal { height: 4px; background: transparent; }"
-        "QScrollBar:vertical { width: 4px; background: transparent; }"
-        "QScrollBar::handle { background: rgba(255,255,255,70); border-radius: 2px; min-width: 30px; min-height: 30px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    wirelessScroll_->setStyleSheet(theme::lightScrollBarStyle());
     auto* tilesHolder = new QWidget;
     wirelessGrid_ = new QGridLayout(tilesHolder);
     wirelessGrid_->setContentsMargins(0, 0, 0, 0);
@@ -184,7 +161,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     presetList_ = new AnimatedItemList({}, listOptions, this);
     presetList_->setObjectName("ColorPage-_buildColorList");
     presetList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    presetList_->setStyleSheet(presetList_->styleSheet() + kThinScrollBar);
+    presetList_->setStyleSheet(presetList_->styleSheet() + theme::darkScrollBarStyle());
     right->addWidget(presetList_, 0, Qt::AlignHCenter);
     auto* add = new RoundButton(scaleHeightPx(80), this);
     add->setObjectName("ColorPage-buildAddItem");
@@ -358,12 +335,14 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
     auto& s = syncState();
     picture_ = new ModeIllustrationView(this);
     picture_->setObjectName("SyncPage-illustration");
-    speeds_ = new SpeedPanel([&s](int i) { return textOf(s, speedOptions()[static_cast<std::size_t>(i)].labelKey); },
-                             [&s](int i) { s.onSyncSpeedSelected(i); }, this);
+    std::vector<QString> icons;
+    for (const auto& option : speedOptions()) icons.push_back(QString::fromLatin1(option.icon));
+    speeds_ = new SpeedPicker(SpeedPicker::Arrangement::panelColumn, icons, [&s](int i) { s.onSyncSpeedSelected(i); },
+                              this);
     switch_ = new ToggleSwitch(s.musicSync().on(), [&s](bool on) { s.onSyncMusicSwitch(on); }, this);
     switch_->setObjectName("SyncPage-musicSync");
-    switchTitle_ = whiteLabel(bodyTextSize(), this);
-    switchNote_ = whiteLabel(smallTextSize(), this, 0xFF787878);
+    switchTitle_ = textLabel(this, bodyTextSize());
+    switchNote_ = textLabel(this, smallTextSize(), theme::kSecondaryText);
     switchNote_->setAlignment(Qt::AlignRight);
     MySliderOptions options;
     options.width = scaleWidth(320);
@@ -384,7 +363,9 @@ void SyncPage::rebuildView() {
     const auto& choice = s.illustration();
     picture_->showPictures(s.pictureLayers(), s.blink().opacity(), s.blink().fadeMs());
     speeds_->showSelection(s.selectedSpeedIndex());
-    speeds_->relabel();
+    std::vector<QString> labels;
+    for (const auto& option : speedOptions()) labels.push_back(textOf(s, option.labelKey));
+    speeds_->setLabels(labels);
     switch_->setOn(s.musicSync().on());
     switchTitle_->setText(textOf(s, "syncBtnText1"));
     switchNote_->setText(textOf(s, "syncBtnText2"));
@@ -451,13 +432,9 @@ void MoviePage::rebuildView() {
             // Stretched to the button: the scale differs across and down.
             button->setIcon(QIcon(picture.scaled(button->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             button->setIconSize(button->size());
-            button->setStyleSheet("QPushButton { border: none; background: transparent; }");
+            button->setStyleSheet(theme::bareButtonStyle());
         } else {
-            button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: %1px solid %2; border-radius: 12px;"
-                                                 " background: %3; }")
-                                      .arg(scaleWidthPx(4))
-                                      .arg(theme::css(selected ? theme::kWhite : theme::kGrey))
-                                      .arg(theme::css(selected ? theme::kAccent : theme::kPanel)));
+            button->setStyleSheet(theme::choiceBoxStyle(selected, scaleWidthPx(4)));
         }
     }
 }
@@ -487,7 +464,7 @@ WhitePage::WhitePage(PageContext& context, QWidget* parent)
         button->setIcon(QString::fromLatin1(WhitePageState::presets()[i].icon));
         const int index = static_cast<int>(i);
         connect(button, &QAbstractButton::clicked, this, [&s, index] { s.selectWhitePreset(index, true); });
-        auto* label = whiteLabel(smallTextSize(), this);
+        auto* label = textLabel(this, smallTextSize());
         label->setAlignment(Qt::AlignHCenter);
         cell->addWidget(button, 0, Qt::AlignHCenter);
         cell->addWidget(label, 0, Qt::AlignHCenter);

@@ -14,8 +14,9 @@
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
+#include "shell/controls/SpeedPicker.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/dialogs/DialogOwner.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/frame/PageFactory.h"
 
 class QLabel;
@@ -81,16 +82,16 @@ class SyncPage final : public shell::PageView {
 public:
     SyncPage(shell::PageContext& context, QWidget* parent);
     SyncPageState& syncState() { return static_cast<SyncPageState&>(state()); }
-    SpeedPanel& speedPanel() { return *speeds_; }
-    ToggleSwitch& musicSwitch() { return *switch_; }
+    shell::SpeedPicker& speedPicker() { return *speeds_; }
+    shell::ToggleSwitch& musicSwitch() { return *switch_; }
 
 protected:
     void rebuildView() override;
 
 private:
     ModeIllustrationView* picture_ = nullptr;
-    SpeedPanel* speeds_ = nullptr;
-    ToggleSwitch* switch_ = nullptr;
+    shell::SpeedPicker* speeds_ = nullptr;
+    shell::ToggleSwitch* switch_ = nullptr;
     QLabel* switchTitle_ = nullptr;
     QLabel* switchNote_ = nullptr;
     shell::MySlider* slider_ = nullptr;

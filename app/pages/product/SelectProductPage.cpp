@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "model/ConfigStores.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -86,14 +87,10 @@ void ProductTileButton::paintEvent(QPaintEvent*) {
 
 SelectProductPage::SelectProductPage(PageContext& context, QWidget* parent) : PageView(makeState(context), parent) {
     setObjectName(kSelectProductPageName);
-    title_ = new QLabel(this);
+    title_ = textLabel(this, scaleHeight(kTitleSize), theme::kWhite, QFont::DemiBold);
     title_->setObjectName("title");
-    title_->setFont(theme::font(scaleHeight(kTitleSize), QFont::DemiBold));
-    title_->setStyleSheet("color: white;");
-    status_ = new QLabel(this);
+    status_ = textLabel(this, scaleHeight(kNameSize));
     status_->setObjectName("statusLine");
-    status_->setFont(theme::font(scaleHeight(kNameSize)));
-    status_->setStyleSheet("color: white;");
     status_->setWordWrap(true);
     rebuildView();
 }

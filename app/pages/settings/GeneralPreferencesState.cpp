@@ -11,7 +11,6 @@ namespace luxa::pages {
 
 namespace {
 
-constexpr std::uint32_t kExitButtonColour = 0x32000000;
 constexpr double kQuestionWidthFactor = 1.5;
 
 std::string localeName(const shell::LanguageState& language, const model::Locale& locale) {
@@ -151,7 +150,7 @@ void GeneralPreferencesState::askCloseButtonChoice() {
                                               preferences.setSysTrayHandleOption(true);
                                               close();
                                           }));
-    buttons.push_back(shell::dialogButton(language().translate("exitApplication"), kExitButtonColour,
+    buttons.push_back(shell::dialogButton(language().translate("exitApplication"), shell::theme::kFaintButton,
                                           [&preferences, close = dialogs_.closer()] {
                                               preferences.setSysTrayHandleOption(false);
                                               close();

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -16,8 +17,7 @@ using shell::scaleWidthPx;
 
 namespace {
 
-constexpr QRgb kFrameOff = 0xFF2A3241;
-constexpr QRgb kTipGrey = 0xFF787878;
+namespace theme = shell::theme;
 
 // A placement picture: the image when shipped, else a drawn monitor with the bar
 // hanging on it or standing before it on the desk; framed when chosen.
@@ -40,7 +40,7 @@ protected:
         const double radius = shell::scaleWidth(10);
         const double border = std::max(2.0, shell::scaleWidth(4));
         p.setPen(Qt::NoPen);
-        p.setBrush(shell::theme::color(framed_ ? shell::theme::kAccent : kFrameOff));
+        p.setBrush(theme::color(framed_ ? theme::kAccent : theme::kDrawingBody));
         p.drawRoundedRect(rect(), radius, radius);
         const QRectF inner = QRectF(rect()).adjusted(border, border, -border, -border);
         QPainterPath clip;
@@ -52,16 +52,16 @@ protected:
                                                         Qt::SmoothTransformation));
             return;
         }
-        p.fillRect(inner, QColor(0x10, 0x18, 0x2A));
+        p.fillRect(inner, theme::color(theme::kDrawingScreen));
         const double w = inner.width();
         const double h = inner.height();
         const QPointF o = inner.topLeft();
         // Desk line, monitor, stand.
-        p.setPen(QPen(QColor(0x3A, 0x44, 0x58), 2));
+        p.setPen(QPen(theme::color(theme::kDrawingScreenEdge), 2));
         p.drawLine(QPointF(o.x() + w * 0.08, o.y() + h * 0.86), QPointF(o.x() + w * 0.92, o.y() + h * 0.86));
         const QRectF monitor(o.x() + w * 0.25, o.y() + h * 0.2, w * 0.5, h * 0.45);
-        p.setPen(QPen(QColor(0x8A, 0x93, 0xA6), 3));
-        p.setBrush(QColor(0x1C, 0x26, 0x3A));
+        p.setPen(QPen(theme::color(theme::kDrawingRim), 3));
+        p.setBrush(theme::color(theme::kDrawingStand));
         p.drawRoundedRect(monitor, 6, 6);
         p.drawLine(QPointF(monitor.center().x(), monitor.bottom()), QPointF(monitor.center().x(), o.y() + h * 0.86));
         // The bar: red end on the left, blue on the right.
@@ -69,8 +69,8 @@ protected:
                          ? QRectF(monitor.left() + w * 0.08, monitor.top() - h * 0.08, monitor.width() - w * 0.16, h * 0.06)
                          : QRectF(o.x() + w * 0.3, o.y() + h * 0.78, w * 0.4, h * 0.06);
         QLinearGradient glow(bar.topLeft(), bar.topRight());
-        glow.setColorAt(0, QColor(230, 80, 50));
-        glow.setColorAt(1, QColor(33, 182, 246));
+        glow.setColorAt(0, theme::color(theme::kDrawingWarm));
+        glow.setColorAt(1, theme::color(theme::kDrawingCool));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
@@ -104,21 +104,14 @@ protected:
         p.setBrush(shell::theme::color(shell::theme::kPanel));
         p.drawEllipse(r);
         const double w = r.width();
-        p.setPen(QPen(QColor(230, 80, 50), w * 0.07, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(theme::color(theme::kDrawingWarm), w * 0.07, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(r.left() + w * 0.25, r.top() + w * 0.4), QPointF(r.left() + w * 0.75, r.top() + w * 0.4));
         p.drawLine(QPointF(r.left() + w * 0.62, r.top() + w * 0.28), QPointF(r.left() + w * 0.75, r.top() + w * 0.4));
-        p.setPen(QPen(QColor(33, 182, 246), w * 0.07, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(theme::color(theme::kDrawingCool), w * 0.07, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(r.left() + w * 0.75, r.top() + w * 0.6), QPointF(r.left() + w * 0.25, r.top() + w * 0.6));
         p.drawLine(QPointF(r.left() + w * 0.38, r.top() + w * 0.72), QPointF(r.left() + w * 0.25, r.top() + w * 0.6));
     }
 };
-
-QLabel* whiteText(QWidget* parent, QRgb colour, double size) {
-    auto* label = new QLabel(parent);
-    label->setFont(shell::theme::font(size));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(shell::theme::css(colour)));
-    return label;
-}
 
 }  // namespace
 
@@ -132,10 +125,10 @@ LightBarPage::LightBarPage(std::unique_ptr<LightBarPageState> state, QWidget* pa
     desk_->setObjectName("nimra_bar_order_btn");
     connect(hanging_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::hanging); });
     connect(desk_, &QPushButton::clicked, this, [&page] { page.tapPlacement(LightBarPlacement::desk); });
-    hangingText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
-    deskText_ = whiteText(this, shell::theme::kWhite, shell::bodyTextSize());
-    tip1_ = whiteText(this, kTipGrey, shell::mediumTextSize());
-    tip2_ = whiteText(this, kTipGrey, shell::mediumTextSize());
+    hangingText_ = shell::textLabel(this, shell::bodyTextSize(), shell::theme::kWhite);
+    deskText_ = shell::textLabel(this, shell::bodyTextSize(), shell::theme::kWhite);
+    tip1_ = shell::textLabel(this, shell::mediumTextSize(), theme::kSecondaryText);
+    tip2_ = shell::textLabel(this, shell::mediumTextSize(), theme::kSecondaryText);
     tip1_->setAlignment(Qt::AlignRight);
     tip2_->setAlignment(Qt::AlignRight);
     reversal_ = new ReversalButton(this);

@@ -19,8 +19,7 @@ using shell::scaleWidthPx;
 
 namespace {
 
-constexpr QRgb kBarBackground = 0xFF474E59;
-constexpr QRgb kHoverFill = 0x64FFFFFF;
+namespace theme = shell::theme;
 
 // One bar item: the product picture over its name in a rounded box whose colour
 // tells selected, hovered or neither.
@@ -38,8 +37,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QRgb fill = shell::theme::kPanel;
-        if (state_.selectedKey() == model_.key) fill = shell::theme::kAccent;
-        else if (state_.hoveredKey() == model_.key) fill = kHoverFill;
+        if (state_.selectedKey() == model_.key) fill = theme::kAccent;
+        else if (state_.hoveredKey() == model_.key) fill = theme::kHoverRing;
         p.setPen(Qt::NoPen);
         p.setBrush(shell::theme::color(fill));
         p.drawRoundedRect(rect(), scaleWidthPx(5), scaleWidthPx(5));
@@ -69,11 +68,11 @@ private:
             // A small receiver with its antenna.
             const QRectF body(r.center().x() - r.width() * 0.18, r.top() + r.height() * 0.3, r.width() * 0.36,
                               r.height() * 0.6);
-            p.setPen(QPen(QColor(0xD8, 0xDC, 0xE6), 2));
-            p.setBrush(QColor(0x2A, 0x32, 0x41));
+            p.setPen(QPen(theme::color(theme::kDrawingLine), 2));
+            p.setBrush(theme::color(theme::kDrawingBody));
             p.drawRoundedRect(body, 4, 4);
             p.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), r.top() + r.height() * 0.05));
-            p.setBrush(QColor(33, 182, 246));
+            p.setBrush(theme::color(theme::kDrawingCool));
             p.setPen(Qt::NoPen);
             p.drawEllipse(QPointF(body.center().x(), body.top() + body.height() * 0.3), 3, 3);
         } else {
@@ -81,8 +80,8 @@ private:
             const QRectF bar(r.left() + r.width() * 0.08, r.center().y() - r.height() * 0.08, r.width() * 0.84,
                              r.height() * 0.16);
             QLinearGradient glow(bar.topLeft(), bar.topRight());
-            glow.setColorAt(0, QColor(230, 80, 50));
-            glow.setColorAt(1, QColor(33, 182, 246));
+            glow.setColorAt(0, theme::color(theme::kDrawingWarm));
+            glow.setColorAt(1, theme::color(theme::kDrawingCool));
             p.setPen(Qt::NoPen);
             p.setBrush(glow);
             p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
@@ -146,8 +145,7 @@ SpecialProductHomePage::SpecialProductHomePage(std::unique_ptr<SpecialProductHom
     bar_ = new QWidget(this);
     bar_->setObjectName("SpecialProductHomePage-buildView-NavigationBar");
     bar_->setAttribute(Qt::WA_StyledBackground, true);
-    bar_->setStyleSheet(QStringLiteral("#SpecialProductHomePage-buildView-NavigationBar { background: %1; }")
-                            .arg(shell::theme::css(kBarBackground)));
+    bar_->setStyleSheet(theme::panelStyle(QStringLiteral("#%1").arg(bar_->objectName()), theme::kNavigationBar, 0));
     barItems_ = new QVBoxLayout(bar_);
     barItems_->setContentsMargins(scaleWidthPx(8), scaleHeightPx(170), scaleWidthPx(8), 0);
     barItems_->setSpacing(scaleHeightPx(40));

@@ -12,6 +12,7 @@
 #include "pages/subdevice/SubDeviceAreaView.h"
 #include "pages/subdevice/SubdeviceAreas.h"
 #include "shell/controls/Buttons.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/StandardDialogs.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -41,7 +42,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double w = width();
-        p.setPen(QPen(QColor(0xD8, 0xDC, 0xE6), std::max(1.5, w * 0.1), Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(shell::theme::color(shell::theme::kDrawingLine), std::max(1.5, w * 0.1), Qt::SolidLine, Qt::RoundCap));
         if (icon_ == Icon::edit) {
             p.drawLine(QPointF(w * 0.2, w * 0.8), QPointF(w * 0.8, w * 0.2));
             p.drawLine(QPointF(w * 0.15, w * 0.9), QPointF(w * 0.45, w * 0.9));
@@ -74,14 +75,14 @@ protected:
             p.drawPixmap(rect(), image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         } else {
             const QRectF disc = QRectF(rect()).adjusted(width() * 0.1, width() * 0.02, -width() * 0.1, -width() * 0.18);
-            p.setPen(QPen(QColor(0x1F, 0x27, 0x38), 2));
-            p.setBrush(QColor(0xF4, 0xF6, 0xFA));
+            p.setPen(QPen(shell::theme::color(shell::theme::kDeviceOutline), 2));
+            p.setBrush(shell::theme::color(shell::theme::kDeviceBody));
             p.drawEllipse(disc);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xFF, 0xD8, 0x6B));
+            p.setBrush(shell::theme::color(shell::theme::kDeviceLamp));
             p.drawEllipse(disc.adjusted(disc.width() * 0.3, disc.height() * 0.3, -disc.width() * 0.3, -disc.height() * 0.3));
         }
-        p.setPen(QColor::fromRgba(0xC8FFFFFF));
+        p.setPen(shell::theme::color(shell::theme::kSoftWhite));
         p.setFont(shell::theme::font(shell::smallTextSize(), QFont::DemiBold));
         p.drawText(rect().adjusted(0, 0, 0, -scaleHeightPx(5)), Qt::AlignHCenter | Qt::AlignBottom, label_);
     }
@@ -98,9 +99,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     setObjectName(kSubDeviceAreaPageName);
     SubDeviceAreaPageState& page = pageState();
 
-    tip_ = new QLabel(this);
-    tip_->setFont(shell::theme::font(shell::bodyTextSize()));
-    tip_->setStyleSheet("color: white;");
+    tip_ = shell::textLabel(this, shell::bodyTextSize());
 
     scan_ = shell::primaryTextButton(shell::mediumTextSize(), QString(), guarded([&page] { page.scanSubDevices(); }), this);
     scan_->setObjectName("scan");
@@ -112,7 +111,7 @@ SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> sta
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    list_->setStyleSheet(shell::theme::transparentScrollStyle());
     rows_ = new QWidget;
     rowsLayout_ = new QVBoxLayout(rows_);
     rowsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -158,19 +157,15 @@ QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdev
     row->setFixedSize(scaleWidthPx(430), scaleHeightPx(80));
     row->setAttribute(Qt::WA_StyledBackground, true);
     if (subdevice->deviceIndex == page.dragIndex())
-        row->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                               .arg(shell::theme::css(shell::theme::kPanel))
-                               .arg(scaleWidthPx(10)));
+        row->setStyleSheet(shell::theme::panelStyle({}, shell::theme::kPanel, scaleWidthPx(10)));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaleWidthPx(10), 0, scaleWidthPx(10), 0);
     line->setSpacing(0);
     line->addWidget(new RowImage(subdevice->type,
                                  QString::fromStdString(areaCodeLabel(subdevice->areaIndex)), scaleWidthPx(60), row));
     line->addSpacing(scaleWidthPx(20));
-    auto* name = new QLabel(row);
+    auto* name = shell::textLabel(row, shell::mediumTextSize());
     name->setFixedWidth(scaleWidthPx(240));
-    name->setFont(shell::theme::font(shell::mediumTextSize()));
-    name->setStyleSheet("color: white; background: transparent;");
     name->setWordWrap(true);
     const QString full = QString::fromStdString(page.nickname(*subdevice));
     // At most two lines, cut with an ellipsis.

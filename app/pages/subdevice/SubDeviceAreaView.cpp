@@ -32,7 +32,7 @@ constexpr double kDragThreshold = 4;
 constexpr double kRowPad = 10;
 constexpr double kScrollBarGap = 8;  // below the row, by width
 constexpr double kScrollBarHeight = 6;
-constexpr QRgb kScreenColour = 0xFF081224;
+constexpr QRgb kScreenColour = shell::theme::kMonitorScreen;
 
 double topGap() { return (scaleWidth(kViewWidth) - 3 * scaleWidth(kLongSide)) / 4; }
 double bottomGap() { return (scaleWidth(kViewWidth) - 2 * scaleWidth(kLongSide)) / 3; }
@@ -156,14 +156,14 @@ void SubDeviceAreaView::paintTile(QPainter& painter, const QRect& rect,
     painter.save();
     const QRectF disc = QRectF(rect).adjusted(rect.width() * 0.12, rect.height() * 0.12, -rect.width() * 0.12,
                                               -rect.height() * 0.12);
-    painter.setPen(QPen(QColor(0x1F, 0x27, 0x38), std::max(1.0, rect.width() * 0.06)));
-    painter.setBrush(QColor(0xF4, 0xF6, 0xFA));
+    painter.setPen(QPen(shell::theme::color(shell::theme::kDeviceOutline), std::max(1.0, rect.width() * 0.06)));
+    painter.setBrush(shell::theme::color(shell::theme::kDeviceBody));
     painter.drawEllipse(disc);
-    painter.setBrush(QColor(0xFF, 0xD8, 0x6B));
+    painter.setBrush(shell::theme::color(shell::theme::kDeviceLamp));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(disc.adjusted(disc.width() * 0.28, disc.height() * 0.28, -disc.width() * 0.28,
                                       -disc.height() * 0.28));
-    painter.setPen(QColor(0x1F, 0x27, 0x38));
+    painter.setPen(shell::theme::color(shell::theme::kDeviceOutline));
     painter.setFont(shell::theme::font(std::max(8.0, rect.height() * 0.22), QFont::DemiBold));
     painter.drawText(disc, Qt::AlignHCenter | Qt::AlignBottom, QString::number(subdevice.deviceIndex));
     painter.restore();
@@ -182,7 +182,7 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
         const QRect box = areaBox(code);
         const model::RgbColor colour = areaBoxColour(demo_, code);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(colour.r, colour.g, colour.b));
+        painter.setBrush(QColor::fromRgb(colour.r, colour.g, colour.b));
         painter.drawRoundedRect(box, radius, radius);
         painter.setFont(shell::theme::font(shell::mediumTextSize(), QFont::DemiBold));
         const QRect labelRect = isHorizontal(code) ? box.adjusted(qRound(scaleWidth(10)), qRound(scaleWidth(4)), 0, 0)
@@ -219,9 +219,9 @@ void SubDeviceAreaView::paintEvent(QPaintEvent*) {
     if (maxUnassignedScroll() > 0) {
         // More tiles than the row shows: a bar tells where the row stands.
         const double barRadius = scaleWidth(kScrollBarHeight) / 2;
-        painter.setBrush(QColor::fromRgba(0x32FFFFFF));
+        painter.setBrush(shell::theme::color(shell::theme::kFaintWhite));
         painter.drawRoundedRect(unassignedScrollTrack(), barRadius, barRadius);
-        painter.setBrush(QColor::fromRgba(0xC8FFFFFF));
+        painter.setBrush(shell::theme::color(shell::theme::kSoftWhite));
         painter.drawRoundedRect(unassignedScrollThumb(), barRadius, barRadius);
     }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "shell/controls/GridViews.h"
+#include "shell/ui/ThemeStyles.h"
 
 namespace luxa::shell {
 
@@ -43,7 +44,7 @@ AnimatedItemList::AnimatedItemList(std::vector<ListItem> items, AnimatedItemList
     : QScrollArea(parent), options_(options), items_(std::move(items)), entrance_(new QVariantAnimation(this)) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    setStyleSheet(theme::transparentScrollStyle());
     entrance_->setDuration(kEntranceMs);
     entrance_->setStartValue(0.0);
     entrance_->setEndValue(1.0);

@@ -54,7 +54,7 @@ void SelectableButton::paintEvent(QPaintEvent*) {
     const double border = std::max(1.0, scaleWidth(5));
     const QRectF box = QRectF(rect().adjusted(0, 0, 0, -bottomMargin())).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const double radius = std::min(box.height(), box.width()) / 2;
-    p.setPen(QPen(QColor::fromRgba(0x96FFFFFF), border));
+    p.setPen(QPen(theme::color(theme::kLightBorder), border));
     p.setBrush(theme::color(selected_ ? theme::kAccent : theme::kGrey));
     p.drawRoundedRect(box, radius, radius);
 }
@@ -68,13 +68,7 @@ QPushButton* roundedTextButton(double fontSize, const QString& text, const QStri
     const QFontMetrics fm(button->font());
     const int height = fm.height() + scaleHeightPx(16);
     button->setMinimumHeight(height);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px;"
-                                         " padding: 0 %3px; }"
-                                         "QPushButton:pressed { background: %4; }")
-                              .arg(theme::css(colour))
-                              .arg(height / 2)
-                              .arg(std::max(scaleHeightPx(5), height / 2))
-                              .arg(QColor::fromRgba(colour).darker(120).name()));
+    button->setStyleSheet(theme::pillButtonStyle(colour, height / 2, std::max(scaleHeightPx(5), height / 2)));
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
@@ -92,15 +86,13 @@ QPushButton* editorSaveButton(const QString& text, const char* name, std::functi
     save->setFixedSize(scaleWidthPx(230), scaleHeightPx(50));
     save->setFont(theme::font(bodyTextSize(), QFont::DemiBold));
     // A radius above half the height would be ignored and leave square corners.
-    save->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: white; color: %2;")
-                            .arg(save->height() / 2)
-                            .arg(theme::css(theme::kAccent)));
+    save->setStyleSheet(theme::saveButtonStyle(save->height() / 2));
     QObject::connect(save, &QPushButton::clicked, save, [onTap = std::move(onTap)] { onTap(); });
     return save;
 }
 
-QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
-                         std::function<void()> onTap, QWidget* parent) {
+QPushButton* imageButton(const QString& image, const TextFallback& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent, QSize iconSize) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(size);
@@ -108,17 +100,24 @@ QPushButton* imageButton(const QString& image, const QString& fallback, QSize si
     const QPixmap pixmap = assetImage(image);
     if (!pixmap.isNull()) {
         button->setIcon(QIcon(pixmap));
-        button->setIconSize(size);
-        button->setStyleSheet("border: none; background: transparent;");
+        button->setIconSize(iconSize.isEmpty() ? size : iconSize);
+        button->setStyleSheet(theme::bareButtonStyle());
     } else {
-        button->setText(fallback);
-        button->setFont(theme::font(size.height() * 0.45, QFont::Bold));
-        button->setStyleSheet(QStringLiteral("border: none; border-radius: %1px; background: %2; color: white;")
-                                  .arg(std::min(size.width(), size.height()) / 2)
-                                  .arg(theme::css(theme::kGrey)));
+        button->setText(fallback.text);
+        if (fallback.boldSize > 0) button->setFont(theme::font(fallback.boldSize, QFont::Bold));
+        button->setStyleSheet(fallback.style);
     }
-    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] { onTap(); });
+    QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {
+        if (onTap) onTap();
+    });
     return button;
+}
+
+QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent) {
+    const TextFallback disc{fallback, theme::discButtonStyle(std::min(size.width(), size.height()) / 2),
+                            size.height() * 0.45};
+    return imageButton(image, disc, size, name, std::move(onTap), parent);
 }
 
 BatteryIndicator::BatteryIndicator(double level, QString text, QWidget* parent)
@@ -131,7 +130,7 @@ void BatteryIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double stroke = std::max(1.0, scaleWidth(3));
     const QRectF ring = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    p.setPen(QPen(QColor::fromRgba(0x64FFFFFF), stroke));
+    p.setPen(QPen(theme::color(theme::kHoverRing), stroke));
     p.drawEllipse(ring);
     p.setPen(QPen(theme::color(theme::kAccent), stroke, Qt::SolidLine, Qt::FlatCap));
     // Clockwise from the top: Qt counts angles anticlockwise from 3 o'clock.

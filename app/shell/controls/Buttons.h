@@ -39,8 +39,21 @@ QPushButton* primaryTextButton(double fontSize, const QString& text, std::functi
 QPushButton* editorSaveButton(const QString& text, const char* name, std::function<void()> onTap,
                               QWidget* parent = nullptr);
 
-// A button showing `image` at `size`, named `name`; while the image is missing a
-// grey disc with `fallback` in it stands for it.
+// What an image button shows while its image is missing: a text in a style of
+// the theme (theme::discButtonStyle, ringButtonStyle, signButtonStyle), in the
+// interface font at `boldSize` pixels when above 0 (else the style's font).
+struct TextFallback {
+    QString text;
+    QString style;
+    double boldSize = 0;
+};
+
+// The one "image, else text" button: shows `image` filling `iconSize` (the
+// button's `size` when empty), named `name`; while the image is missing
+// `fallback` stands for it. A tap calls `onTap`.
+QPushButton* imageButton(const QString& image, const TextFallback& fallback, QSize size, const char* name,
+                         std::function<void()> onTap, QWidget* parent = nullptr, QSize iconSize = {});
+// The common form: `fallback` in bold on a grey disc.
 QPushButton* imageButton(const QString& image, const QString& fallback, QSize size, const char* name,
                          std::function<void()> onTap, QWidget* parent = nullptr);
 

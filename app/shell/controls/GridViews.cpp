@@ -19,7 +19,7 @@ RowGrid::RowGrid(const std::vector<QWidget*>& items, int perRow, double itemGap,
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    setStyleSheet(theme::transparentScrollStyle());
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -84,26 +84,10 @@ DropdownSelector::DropdownSelector(const QString& value, const QStringList& item
     if (QWidget* popup = list->parentWidget()) {
         popup->setWindowFlags(popup->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
         popup->setAttribute(Qt::WA_TranslucentBackground);
-        popup->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        popup->setStyleSheet(theme::framelessStyle());
     }
     const int radius = scaleHeightPx(14);
-    list->setStyleSheet(QStringLiteral("QListView { color: white; background: %1; border: 1px solid %4;"
-                                       " border-radius: %5px; padding: %6px; outline: none; }"
-                                       "QListView::item { padding: %7px %2px; border-radius: %8px; }"
-                                       "QListView::item:hover { background: %4; }"
-                                       "QListView::item:selected { background: %3; }"
-                                       "QScrollBar:vertical { width: 4px; background: transparent; margin: %5px 2px; }"
-                                       "QScrollBar::handle:vertical { background: %4; border-radius: 2px; min-height: 20px; }"
-                                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-                            .arg(theme::css(theme::kPanel))
-                            .arg(scaleWidthPx(22))
-                            .arg(theme::css(theme::kAccent))
-                            .arg(theme::css(theme::kGrey))
-                            .arg(radius)
-                            .arg(scaleHeightPx(6))
-                            .arg(scaleHeightPx(8))
-                            .arg(scaleHeightPx(10)));
+    list->setStyleSheet(theme::dropListStyle({radius, scaleHeightPx(6), scaleHeightPx(8), scaleWidthPx(22), scaleHeightPx(10)}));
     connect(this, &QComboBox::textActivated, this, [onChanged = std::move(onChanged)](const QString& text) {
         if (onChanged) onChanged(text);
     });

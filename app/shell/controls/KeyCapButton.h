@@ -22,7 +22,7 @@ struct KeyCapOptions {
     bool border = false;
     std::array<double, 4> radii{0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
     QMargins padding;                          // inner spacing, logical pixels
-    KeyCapColours colours{0xFF475DD5, 0x00FFFFFF, 0xFF414858};
+    KeyCapColours colours{theme::kAccent, theme::kTransparent, theme::kGrey};
     double labelSize = 0;
 };
 

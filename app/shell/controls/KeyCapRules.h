@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/ui/ThemeColours.h"
+
 namespace luxa::shell {
 
 enum class KeyCapTap { toggle, showFullMessage };
@@ -18,7 +20,7 @@ struct KeyCapColours {
     std::uint32_t hover = 0;  // the third colour
 };
 
-inline constexpr std::uint32_t kKeyCapDisabledFill = 0xC8000000;
+inline constexpr std::uint32_t kKeyCapDisabledFill = theme::kDisabledFill;
 
 inline std::uint32_t keyCapFill(const KeyCapColours& c, bool enabled, bool selected, bool hovered) {
     if (!enabled) return kKeyCapDisabledFill;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -28,10 +29,8 @@ MySlider::MySlider(MySliderOptions options, const Clock& clock, QWidget* parent)
     slider_->setFixedSize(static_cast<int>(std::lround(options_.width)), static_cast<int>(std::lround(options_.height)));
     row->addWidget(slider_, 0, Qt::AlignVCenter);
     row->addSpacing(scaleWidthPx(5));
-    percent_ = new QLabel(this);
+    percent_ = textLabel(this, mediumTextSize());
     percent_->setFixedWidth(scaleWidthPx(100));
-    percent_->setFont(theme::font(mediumTextSize()));
-    percent_->setStyleSheet("color: white; background: transparent;");
     row->addWidget(percent_, 0, Qt::AlignVCenter);
     showValue(slider_->value());
 

@@ -74,14 +74,16 @@ void TrackSlider::paintEvent(QPaintEvent*) {
         // A rainbow bar from 1/16 to 15/16 of the width, as tall as the track.
         const QRectF bar = hueBar();
         QLinearGradient g(bar.topLeft(), bar.topRight());
-        const QRgb stops[] = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF, 0xFFFF00FF, 0xFFFF0000};
-        for (int i = 0; i < 7; ++i) g.setColorAt(i / 6.0, QColor::fromRgba(stops[i]));
+        const auto& stops = theme::kHueStops;
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            g.setColorAt(static_cast<double>(i) / static_cast<double>(stops.size() - 1), theme::color(stops[i]));
+        }
         p.setBrush(g);
         p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
         thumb = QColor::fromHsvF(std::clamp(value_, 0.0, 359.999) / 360.0, 1.0, 1.0);
     }
     // A soft shadow under the thumb, deeper while pressed.
-    p.setBrush(QColor(0, 0, 0, dragging_ ? 110 : 70));
+    p.setBrush(theme::color(dragging_ ? theme::kThumbShadowDragging : theme::kThumbShadow));
     p.drawEllipse(QPointF(thumbX(), cy + (dragging_ ? 2 : 1)), thumbRadius(), thumbRadius());
     p.setBrush(thumb);
     if (look_ == Look::hueTrack) p.setPen(QPen(Qt::white, 2));

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -21,18 +22,17 @@ namespace luxa::shell {
 
 namespace {
 
-constexpr QRgb kBarrier = 0x8A000000;
 
 int px(double v) { return static_cast<int>(std::lround(v)); }
 
 // White text as the design asks, except on a fill so light over the white frame
 // (the faint refusing grey) that white would not read: dark text there.
-QString labelColour(QRgb fill) {
+theme::Argb labelColour(QRgb fill) {
     const QColor c = QColor::fromRgba(fill);
     const double a = c.alphaF();
     const double r = c.redF() * a + (1 - a), g = c.greenF() * a + (1 - a), b = c.blueF() * a + (1 - a);
     const double luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    return luminance > 0.6 ? theme::css(theme::kBackground) : QStringLiteral("white");
+    return luminance > 0.6 ? theme::kBackground : theme::kWhite;
 }
 
 QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
@@ -41,13 +41,7 @@ QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
     button->setFont(theme::font(mediumTextSize()));
     const int height = std::max(QFontMetrics(button->font()).height() + 8, scaleHeightPx(60));
     button->setFixedHeight(height);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %5; background: %1; border: none; border-radius: %2px;"
-                                         " padding: 0 %3px; } QPushButton:pressed { background: %4; }")
-                              .arg(theme::css(b.colour))
-                              .arg(height / 2)
-                              .arg(scaleWidthPx(50))
-                              .arg(QColor::fromRgba(b.colour).darker(130).name(QColor::HexArgb))
-                              .arg(labelColour(b.colour)));
+    button->setStyleSheet(theme::pillButtonStyle(b.colour, height / 2, scaleWidthPx(50), labelColour(b.colour)));
     QObject::connect(button, &QPushButton::clicked, button, [onTap = b.onTap] {
         if (onTap) onTap();
     });
@@ -109,11 +103,7 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     // Only when the dialog cannot grow to its content (a window too small): an
     // always-drawn bar reads as a broken edge of the frame.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setStyleSheet(
-        "QScrollArea { background: transparent; } QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { width: 4px; background: transparent; margin: 8px 2px 8px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(0,11,31,40); border-radius: 1px; min-height: 20px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }");
+    scroll->setStyleSheet(theme::dialogScrollStyle());
     outer->addWidget(scroll);
 
     auto* body = new QWidget;
@@ -128,10 +118,9 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     // dialog is not all empty at the bottom.
     column->addStretch(1);
     if (model.titleShown) {
-        auto* title = new QLabel(QString::fromStdString(model.title), body);
+        auto* title = textLabel(body, bodyTextSize(), theme::kBlack, QFont::Bold);
+        title->setText(QString::fromStdString(model.title));
         title->setObjectName("DialogTitle");
-        title->setFont(theme::font(bodyTextSize(), QFont::Bold));
-        title->setStyleSheet("color: #000000;");
         title->setAlignment(align | Qt::AlignVCenter);
         title->setWordWrap(true);
         // The whole width, so a long title wraps there and the layout gives it
@@ -235,7 +224,7 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(kBarrier));
+    p.fillRect(rect(), theme::color(theme::kBarrier));
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -56,10 +57,9 @@ DialogModel buildStandardDialog(const std::string& title, const std::string& con
     model.topGap = scaleHeight(55);
     model.buttonGap = scaleHeight(35);
     model.content = [content] {
-        auto* label = new QLabel(QString::fromStdString(content));
+        auto* label = textLabel(nullptr, bodyTextSize(), theme::kBlack);
+        label->setText(QString::fromStdString(content));
         label->setObjectName("DialogContent");
-        label->setFont(theme::font(bodyTextSize()));
-        label->setStyleSheet("color: #000000;");
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         return label;
@@ -85,12 +85,7 @@ DialogModel textInputDialogModel(std::shared_ptr<TextInputValue> value, const st
         field->setPlaceholderText(QString::fromStdString(hint));
         if (value) field->setText(QString::fromStdString(value->text));
         field->setMinimumWidth(scaleWidthPx(480));
-        const QString dark = theme::css(theme::kBackground);
-        field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; border: none;"
-                                            " border-bottom: 1px solid %1; border-top-left-radius: 4px;"
-                                            " border-top-right-radius: 4px; padding: 4px 2px; }"
-                                            "QLineEdit:focus { border-bottom: 1px solid %2; }")
-                                 .arg(dark, theme::css(theme::kAccent)));
+        field->setStyleSheet(theme::underlineFieldStyle());
         // The hint in the same dark blue as the text, as the design asks.
         QPalette palette = field->palette();
         palette.setColor(QPalette::PlaceholderText, theme::color(theme::kBackground));

@@ -88,7 +88,7 @@ void Toast::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -2);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 31));
+    p.setBrush(theme::color(theme::kToastShadow));
     p.drawRoundedRect(box.translated(0, 1).adjusted(-1, -1, 1, 1), kCorner, kCorner);
     p.setBrush(Qt::white);
     p.drawRoundedRect(box, kCorner, kCorner);

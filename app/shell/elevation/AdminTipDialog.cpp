@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/controls/TextLabel.h"
 #include "shell/dialogs/DialogService.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/Assets.h"
@@ -21,7 +22,6 @@ namespace luxa::shell {
 
 namespace {
 
-constexpr QRgb kDivider = 0x19000000;
 
 class Dot final : public QWidget {
 public:
@@ -43,9 +43,8 @@ int lineWidth() { return scaleWidthPx(800) - scaleWidthPx(40); }
 // A wrapped line at a fixed width and the height that width needs, so the
 // column inside the scroll view never squeezes a line into too few rows.
 QLabel* text(const std::string& value, bool bold = false, int width = lineWidth()) {
-    auto* label = new QLabel(QString::fromStdString(value));
-    label->setFont(theme::font(bodyTextSize(), bold ? 700 : QFont::Normal));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kBackground)));
+    auto* label = textLabel(nullptr, bodyTextSize(), theme::kBackground, bold ? QFont::Bold : QFont::Normal);
+    label->setText(QString::fromStdString(value));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedWidth(width);
@@ -56,7 +55,7 @@ QLabel* text(const std::string& value, bool bold = false, int width = lineWidth(
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(theme::css(kDivider)));
+    line->setStyleSheet(theme::dividerStyle());
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/ui/Assets.h"
+#include "shell/ui/Theme.h"
 
 namespace luxa::shell {
 
@@ -43,7 +44,7 @@ void SplashView::paintEvent(QPaintEvent*) {
     }
     const int elapsed = frozenAt_ >= 0 ? frozenAt_ : static_cast<int>(clock_.elapsed());
     const double veil = veilAt(elapsed);
-    if (veil > 0) p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(veil * 255)));
+    if (veil > 0) p.fillRect(rect(), theme::color(theme::kBlack, static_cast<int>(veil * 255)));
 }
 
 }  // namespace luxa::shell

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "shell/ui/ThemeStyles.h"
 #include "shell/ui/UiScale.h"
 
 namespace luxa::shell {
@@ -15,11 +16,7 @@ GapRow::GapRow(const std::vector<QWidget*>& children, double gap, QWidget* paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                  "QScrollBar:horizontal { height: 4px; background: transparent; }"
-                  "QScrollBar::handle:horizontal { background: rgba(255,255,255,70); border-radius: 2px; min-width: 30px; }"
-                  "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"
-                  "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    setStyleSheet(theme::lightScrollBarStyle());
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, scaleHeightPx(10));

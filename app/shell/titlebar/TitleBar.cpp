@@ -1,9 +1,11 @@
 #include "shell/titlebar/TitleBar.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWindow>
 
 #include <cmath>
 
@@ -18,11 +20,15 @@ namespace {
 
 constexpr const char* kListenerKey = "TitleBar";
 
-// Something with a picture or a glyph that acts on a click.
-class TapTarget final : public QWidget {
+// Something with a picture or a glyph that acts on a click; a button, so it
+// takes the keyboard and says what it is to assistive tools.
+class TapTarget final : public QAbstractButton {
 public:
-    TapTarget(QWidget* parent, std::function<void()> onTap) : QWidget(parent), onTap_(std::move(onTap)) {
+    TapTarget(QWidget* parent, std::function<void()> onTap) : QAbstractButton(parent) {
         setCursor(Qt::PointingHandCursor);
+        connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+            if (onTap) onTap();
+        });
     }
     QPixmap pixmap;
     QString glyph;
@@ -40,12 +46,6 @@ protected:
             p.drawText(rect(), Qt::AlignCenter, glyph);
         }
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-    }
-
-private:
-    std::function<void()> onTap_;
 };
 
 // The accent pill with the product's model name.
@@ -212,6 +212,10 @@ void TitleBar::resizeEvent(QResizeEvent* event) {
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    // The window system moves the window itself where it can (snapping, other
+    // screens, no lag behind the pointer); where it cannot (offscreen, no
+    // window manager) the bar follows the pointer by hand.
+    if (QWindow* handle = window()->windowHandle(); handle != nullptr && handle->startSystemMove()) return;
     const QPointF p = mapTo(window(), event->position().toPoint());
     drag_.start({p.x(), p.y()}, window_.windowPosition());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The application's own title bar over the top of the main frame: the logo block
 // (with the link icon or the product's model name), the top-page tabs, minimise
-// and close. Dragging the bar moves the window.
+// and close. Dragging the bar moves the window (the window system's move where
+// there is one).
 
 #include <QWidget>
 

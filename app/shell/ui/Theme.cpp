@@ -32,7 +32,13 @@ bool registerFonts(const QString& fontDir) {
     return true;
 }
 
-QString css(QRgb argb) {
+QColor color(Argb argb, int alpha) {
+    QColor c = QColor::fromRgba(argb);
+    c.setAlpha(std::clamp(alpha, 0, 255));
+    return c;
+}
+
+QString css(Argb argb) {
     const QColor c = QColor::fromRgba(argb);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }

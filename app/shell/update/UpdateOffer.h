@@ -13,12 +13,13 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/ui/ThemeColours.h"
 #include "shell/update/UpdateTypes.h"
 
 namespace luxa::shell {
 
-inline constexpr std::uint32_t kRefuseButtonColour = 0x32000000;
-inline constexpr std::uint32_t kAcceptButtonColour = 0xFF475DD5;
+inline constexpr std::uint32_t kRefuseButtonColour = theme::kFaintButton;
+inline constexpr std::uint32_t kAcceptButtonColour = theme::kAccent;
 
 struct UpdateOffer {
     enum class Kind { none, dialog, silentDownload };

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t kAccent = 0xFF475DD5;
-
 void say(const std::string& text) { model::debugPrint("update: " + text); }
 
 }  // namespace
@@ -302,7 +300,7 @@ void UpdateService::runInstaller() {
 
 void UpdateService::openNotice(const std::string& titleKey, const std::string& contentKey) {
     std::vector<PromptButton> buttons;
-    buttons.push_back({translate_("cancel"), kAccent, [this] { prompts_.closeOwnDialog(); }});
+    buttons.push_back({translate_("cancel"), theme::kAccent, [this] { prompts_.closeOwnDialog(); }});
     prompts_.openStandardDialog(translate_(titleKey), contentKey.empty() ? std::string() : translate_(contentKey),
                                 std::move(buttons));
 }

@@ -102,7 +102,7 @@ TEST_F(ModePagesWidgetTest, SyncPagePickSpeed) {
     addBar("A", 2, 3, 6, 3, 2);
     auto ctx = context();
     auto page = showPage<SyncPage>(ctx);
-    QTest::mouseClick(page->speedPanel().option(2), Qt::LeftButton);
+    QTest::mouseClick(page->speedPicker().option(2), Qt::LeftButton);
     EXPECT_EQ(stores.preferences().getSyncSpeed(), 0.1);
     EXPECT_EQ(products.currentModeAttribute()->syncSettings.smoothing, 0.1);
     QTest::mouseClick(&page->musicSwitch(), Qt::LeftButton);

@@ -25,7 +25,7 @@
 #include "pages/settings/widgets/GamePreferencesPage.h"
 #include "pages/settings/widgets/GeneralPreferencesPage.h"
 #include "pages/settings/widgets/SettingHomePage.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/dialogs/Toast.h"
 #include "shell/ui/UiScale.h"
 
@@ -66,7 +66,7 @@ TEST(SettingsWidgets, TabsSwitchesAndAGameRowWorkByClicks) {
     // A background-lighting switch, clicked.
     auto* general = dynamic_cast<GeneralPreferencesPage*>(home.tabPage(0));
     ASSERT_NE(general, nullptr);
-    ToggleSwitch* gameLight = general->switchOf(GeneralSwitch::gameLight);
+    shell::ToggleSwitch* gameLight = general->switchOf(GeneralSwitch::gameLight);
     ASSERT_NE(gameLight, nullptr);
     QTest::mouseClick(gameLight, Qt::LeftButton);
     EXPECT_TRUE(gameLight->isOn());
@@ -89,7 +89,7 @@ TEST(SettingsWidgets, TabsSwitchesAndAGameRowWorkByClicks) {
     EXPECT_EQ(games->gameState().entries()[0].exeName, "mygame");
     EXPECT_TRUE(std::filesystem::exists(games->gameState().entries()[0].exeImgPath));
 
-    auto* autoGame = games->findChild<ToggleSwitch*>("autoGame");
+    auto* autoGame = games->findChild<shell::ToggleSwitch*>("autoGame");
     ASSERT_NE(autoGame, nullptr);
     QTest::mouseClick(autoGame, Qt::LeftButton);
     auto* dropdown = games->findChild<QComboBox*>("gameDropdown");
@@ -230,7 +230,7 @@ TEST(SettingsWidgets, ADamagedGamePreferencesFileNeverEndsTheProgramFromATap) {
         games->gameState().setChooseExecutable([exe] { return std::optional<ChosenFile>({exe, "mygame.exe"}); });
         QTest::mouseClick(games->findChild<QPushButton*>("addGame"), Qt::LeftButton);
         QApplication::processEvents();
-        for (auto* toggle : games->findChildren<ToggleSwitch*>()) QTest::mouseClick(toggle, Qt::LeftButton);
+        for (auto* toggle : games->findChildren<shell::ToggleSwitch*>()) QTest::mouseClick(toggle, Qt::LeftButton);
         for (auto* dropdown : games->findChildren<QComboBox*>()) {
             if (dropdown->count() > 1) emit dropdown->activated(1);
         }

@@ -7,6 +7,7 @@
 
 #include "pages/settings/widgets/SettingsLook.h"
 #include "shell/controls/Buttons.h"
+#include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -43,10 +44,10 @@ AboutPage::AboutPage(PageContext& context, QWidget* parent)
     icon->setScaledContents(true);
     icon->setPixmap(assetImage("assets/images/icon_LUXA.png"));
     header->addWidget(icon);
-    auto* name = settingsText(this, titleTextSize(), theme::kWhite, true);
+    auto* name = textLabel(this, titleTextSize(), theme::kWhite, QFont::Bold);
     name->setText("LUXA");
     header->addWidget(name);
-    version_ = settingsText(this, mediumTextSize(), kSecondaryText);
+    version_ = textLabel(this, mediumTextSize(), theme::kSecondaryText);
     header->addWidget(version_, 0, Qt::AlignBottom);
     header->addStretch(1);
     auto* headerBox = new QWidget(this);
@@ -58,10 +59,10 @@ AboutPage::AboutPage(PageContext& context, QWidget* parent)
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(scaleWidthPx(50), scaleHeightPx(45), scaleWidthPx(50), scaleHeightPx(20));
     inner->setSpacing(0);
-    title_ = settingsText(panel, bodyTextSize(), theme::kWhite, true);
+    title_ = textLabel(panel, bodyTextSize(), theme::kWhite, QFont::Bold);
     inner->addWidget(title_);
     inner->addSpacing(scaleHeightPx(35));
-    text_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    text_ = textLabel(panel, mediumTextSize(), theme::kSecondaryText);
     text_->setWordWrap(true);
     inner->addWidget(text_);
     inner->addStretch(1);
@@ -87,20 +88,20 @@ VersionUpdatePage::VersionUpdatePage(PageContext& context, UpdateService* update
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(scaleWidthPx(50), scaleHeightPx(45), scaleWidthPx(50), scaleHeightPx(30));
     inner->setSpacing(0);
-    title_ = settingsText(panel, bodyTextSize(), theme::kWhite, true);
+    title_ = textLabel(panel, bodyTextSize(), theme::kWhite, QFont::Bold);
     inner->addWidget(title_);
     inner->addSpacing(scaleHeightPx(60));
     auto* row = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->setSpacing(0);
-    app_ = settingsText(panel, bodyTextSize(), theme::kWhite);
+    app_ = textLabel(panel, bodyTextSize(), theme::kWhite);
     left->addWidget(app_);
     left->addSpacing(scaleHeightPx(30));
-    status_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    status_ = textLabel(panel, mediumTextSize(), theme::kSecondaryText);
     status_->setObjectName("versionStatus");
     left->addWidget(status_);
     left->addSpacing(scaleHeightPx(5));
-    version_ = settingsText(panel, mediumTextSize(), kSecondaryText);
+    version_ = textLabel(panel, mediumTextSize(), theme::kSecondaryText);
     left->addWidget(version_);
     row->addLayout(left, 1);
     check_ = primaryTextButton(bodyTextSize(), QString(), [this] { state_->onCheckButton(); }, panel);

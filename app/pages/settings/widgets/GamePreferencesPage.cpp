@@ -6,10 +6,11 @@
 #include <QVBoxLayout>
 
 #include "pages/settings/widgets/SettingsLook.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/GridViews.h"
+#include "shell/controls/TextLabel.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -44,10 +45,10 @@ GamePreferencesPage::GamePreferencesPage(PageContext& context, GamePreferencesPa
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(scaleWidthPx(40), scaleHeightPx(30), scaleWidthPx(40), scaleHeightPx(10));
     column->setSpacing(0);
-    title_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
+    title_ = textLabel(card, bodyTextSize(), theme::kWhite, QFont::Bold);
     column->addWidget(title_);
     column->addSpacing(scaleHeightPx(10));
-    subtitle_ = settingsText(card, mediumTextSize(), kSecondaryText);
+    subtitle_ = textLabel(card, mediumTextSize(), theme::kSecondaryText);
     column->addWidget(subtitle_);
     column->addSpacing(scaleHeightPx(35));
     add_ = primaryTextButton(bodyTextSize(), textOf(*state_, "addGame"), guarded([this] { state_->addGameExecutable(); }), card);
@@ -88,7 +89,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     icon->setScaledContents(true);
     if (!entry.exeImgPath.empty()) icon->setPixmap(QPixmap(QString::fromStdString(entry.exeImgPath)));
     head->addWidget(icon);
-    auto* name = settingsText(card, bodyTextSize(), theme::kWhite, true);
+    auto* name = textLabel(card, bodyTextSize(), theme::kWhite, QFont::Bold);
     // A file name may be as long as the stores keep: elided, so the card keeps its width.
     name->setText(name->fontMetrics().elidedText(QString::fromStdString(entry.exeName), Qt::ElideMiddle,
                                                  scaleWidthPx(kExeNameWidth)));
@@ -99,7 +100,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     view.exeName = entry.exeName;
     auto* autoRow = new QHBoxLayout;
     autoRow->setSpacing(scaleWidthPx(20));
-    view.autoText = settingsText(card, mediumTextSize(), theme::kWhite);
+    view.autoText = textLabel(card, mediumTextSize(), theme::kWhite);
     view.autoText->setTextFormat(Qt::RichText);
     view.autoText->setWordWrap(true);
     view.autoText->setFixedSize(scaleWidthPx(900), scaleHeightPx(52));
@@ -122,7 +123,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     view.game = game;
     lower->addWidget(game);
     lower->addStretch(1);
-    view.audio = settingsText(card, mediumTextSize(), theme::kWhite);
+    view.audio = textLabel(card, mediumTextSize(), theme::kWhite);
     view.audio->setFixedSize(scaleWidthPx(90), scaleHeightPx(30));
     lower->addWidget(view.audio);
     lower->addSpacing(scaleWidthPx(10));
@@ -139,7 +140,7 @@ QWidget* GamePreferencesPage::entryView(std::size_t index) {
     remove->setFlat(true);
     remove->setIcon(QIcon(assetImage("assets/images/app_close.png")));
     remove->setIconSize(QSize(scaleWidthPx(25), scaleHeightPx(25)));
-    remove->setStyleSheet("QPushButton { border: none; background: transparent; }");
+    remove->setStyleSheet(theme::bareButtonStyle());
     connect(remove, &QPushButton::clicked, this, guarded([this, index] { state_->deleteGamePreference(index); }));
     row->addWidget(remove, 0, Qt::AlignTop);
     entries_.push_back(view);

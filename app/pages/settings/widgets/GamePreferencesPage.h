@@ -14,11 +14,10 @@ class QPushButton;
 
 namespace luxa::shell {
 class AnimatedItemList;
+class ToggleSwitch;
 }
 
 namespace luxa::pages {
-
-class ToggleSwitch;
 
 class GamePreferencesPage final : public shell::PageView {
 public:
@@ -33,8 +32,8 @@ protected:
 private:
     struct EntryView {
         std::string exeName;
-        ToggleSwitch* autoGame = nullptr;
-        ToggleSwitch* musicSync = nullptr;
+        shell::ToggleSwitch* autoGame = nullptr;
+        shell::ToggleSwitch* musicSync = nullptr;
         QComboBox* game = nullptr;
         QLabel* autoText = nullptr;
         QLabel* audio = nullptr;

@@ -7,10 +7,11 @@
 #include <QVBoxLayout>
 
 #include "pages/settings/widgets/SettingsLook.h"
-#include "pages/settings/widgets/ToggleSwitch.h"
 #include "shell/controls/AnimatedItemList.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/GridViews.h"
+#include "shell/controls/TextLabel.h"
+#include "shell/controls/ToggleSwitch.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -59,7 +60,7 @@ GeneralPreferencesPage::GeneralPreferencesPage(PageContext& context, GeneralPref
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+    scroll->setStyleSheet(theme::transparentScrollStyle());
     outer->addWidget(scroll);
     auto* content = new QWidget;
     scroll->setWidget(content);
@@ -95,10 +96,10 @@ QWidget* GeneralPreferencesPage::languageCard() {
     auto* card = settingsPanel(nullptr, kColumnWidth, 135, theme::kPanel);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(scaleWidthPx(50), scaleHeightPx(20), scaleWidthPx(50), scaleHeightPx(15));
-    languageTitle_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
+    languageTitle_ = textLabel(card, bodyTextSize(), theme::kWhite, QFont::Bold);
     layout->addWidget(languageTitle_);
     auto* row = new QHBoxLayout;
-    languageHint_ = settingsText(card, mediumTextSize(), kSecondaryText);
+    languageHint_ = textLabel(card, mediumTextSize(), theme::kSecondaryText);
     row->addWidget(languageHint_);
     row->addStretch(1);
     languages_ = new DropdownSelector(QString(), {}, [this](const QString& text) {
@@ -131,11 +132,11 @@ QWidget* GeneralPreferencesPage::behaviourCard() {
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(scaleWidthPx(50), scaleHeightPx(20), scaleWidthPx(50), scaleHeightPx(20));
     layout->setSpacing(scaleHeightPx(8));
-    behaviourTitle_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
+    behaviourTitle_ = textLabel(card, bodyTextSize(), theme::kWhite, QFont::Bold);
     layout->addWidget(behaviourTitle_);
     for (GeneralSwitch row : {GeneralSwitch::systemStart, GeneralSwitch::lightSyncs, GeneralSwitch::lightOn,
                               GeneralSwitch::lightOff, GeneralSwitch::tray}) {
-        auto* text = settingsText(card, mediumTextSize(), theme::kWhite);
+        auto* text = textLabel(card, mediumTextSize(), theme::kWhite);
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
         rowTexts_[static_cast<std::size_t>(row)] = text;
@@ -149,10 +150,10 @@ QWidget* GeneralPreferencesPage::backgroundCard() {
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(scaleWidthPx(50), scaleHeightPx(20), scaleWidthPx(50), scaleHeightPx(15));
     layout->setSpacing(0);
-    backgroundTitle_ = settingsText(card, bodyTextSize(), theme::kWhite, true);
+    backgroundTitle_ = textLabel(card, bodyTextSize(), theme::kWhite, QFont::Bold);
     layout->addWidget(backgroundTitle_);
     layout->addSpacing(scaleHeightPx(15));
-    backgroundText_ = settingsText(card, smallTextSize(), kSecondaryText);
+    backgroundText_ = textLabel(card, smallTextSize(), theme::kSecondaryText);
     backgroundText_->setWordWrap(true);
     layout->addWidget(backgroundText_);
     const std::array<std::pair<GeneralSwitch, const char*>, 2> rows{
@@ -169,7 +170,7 @@ QWidget* GeneralPreferencesPage::backgroundCard() {
         image->setScaledContents(true);
         image->setPixmap(assetImage(icon));
         boxRow->addWidget(image);
-        auto* text = settingsText(box, mediumTextSize(), theme::kWhite);
+        auto* text = textLabel(box, mediumTextSize(), theme::kWhite);
         rowTexts_[static_cast<std::size_t>(row)] = text;
         boxRow->addWidget(text, 1);
         layout->addWidget(switchRow(card, row, box, kRowTextWidth, 55));

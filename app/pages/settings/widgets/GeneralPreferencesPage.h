@@ -13,18 +13,17 @@ class QLabel;
 namespace luxa::shell {
 class AnimatedItemList;
 class DropdownSelector;
+class ToggleSwitch;
 }  // namespace luxa::shell
 
 namespace luxa::pages {
-
-class ToggleSwitch;
 
 class GeneralPreferencesPage final : public shell::PageView {
 public:
     GeneralPreferencesPage(shell::PageContext& context, GeneralPreferencesParts parts, QWidget* parent = nullptr);
 
     GeneralPreferencesState& generalState() { return *state_; }
-    ToggleSwitch* switchOf(GeneralSwitch row) const { return switches_[static_cast<std::size_t>(row)]; }
+    shell::ToggleSwitch* switchOf(GeneralSwitch row) const { return switches_[static_cast<std::size_t>(row)]; }
 
 protected:
     void rebuildView() override;
@@ -38,7 +37,7 @@ private:
     GeneralPreferencesState* state_ = nullptr;
     shell::AnimatedItemList* list_ = nullptr;
     shell::DropdownSelector* languages_ = nullptr;
-    std::array<ToggleSwitch*, kGeneralSwitchCount> switches_{};
+    std::array<shell::ToggleSwitch*, kGeneralSwitchCount> switches_{};
     std::array<QLabel*, kGeneralSwitchCount> rowTexts_{};
     QLabel* languageTitle_ = nullptr;
     QLabel* languageHint_ = nullptr;

@@ -1,13 +1,13 @@
 #include "pages/settings/widgets/SettingHomePage.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "pages/settings/SettingsTabs.h"
+#include "shell/controls/TabPill.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
@@ -17,13 +17,14 @@ using namespace luxa::shell;
 
 // One tab of the left panel: the accent bar and the dark highlight when
 // current, the grey highlight when hovered, the label indented 50.
-class SettingTabButton final : public QWidget {
+class SettingTabButton final : public QAbstractButton {
 public:
     SettingTabButton(SettingHomeState& state, int index, QWidget* parent)
-        : QWidget(parent), state_(state), index_(index) {
+        : QAbstractButton(parent), state_(state), index_(index) {
         setFixedHeight(scaleHeightPx(90));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        connect(this, &QAbstractButton::clicked, this, [this] { state_.switchSettingTab(index_); });
     }
     void setLabel(const QString& label) {
         label_ = label;
@@ -33,36 +34,15 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override { state_.hoverTab(index_); }
     void leaveEvent(QEvent*) override { state_.leaveTab(index_); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            state_.switchSettingTab(index_);
-        }
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double rowHeight = scaleHeight(55);
         const double top = (height() - rowHeight) / 2;
         const bool current = state_.currentTab() == index_;
-        const bool hovered = !current && state_.hoveredTab() == index_;
-        double x = 0;
-        if (current) {
-            painter.fillRect(QRectF(0, top, scaleWidth(10), rowHeight), theme::color(theme::kAccent));
-            x = scaleWidth(10);
-        }
-        if (current || hovered) {
-            const double w = std::min(scaleWidth(290), width() - x);
-            const double r = std::min(rowHeight / 2, scaleWidth(90));
-            QPainterPath path;
-            path.moveTo(x, top);
-            path.lineTo(x + w - r, top);
-            path.arcTo(QRectF(x + w - 2 * r, top, 2 * r, 2 * r), 90, -90);
-            path.lineTo(x + w, top + rowHeight - r);
-            path.arcTo(QRectF(x + w - 2 * r, top + rowHeight - 2 * r, 2 * r, 2 * r), 0, -90);
-            path.lineTo(x, top + rowHeight);
-            path.closeSubpath();
-            painter.fillPath(path, theme::color(current ? theme::kFaintButton : theme::kGrey));
-        }
+        const bool hovered = state_.hoveredTab() == index_;
+        paintTabPill(painter, QRectF(0, top, width(), rowHeight), current, hovered,
+                     {theme::kFaintButton, theme::kGrey});
         painter.setPen(Qt::white);
         painter.setFont(theme::font(bodyTextSize()));
         painter.drawText(QRectF(scaleWidth(50), top, width() - scaleWidth(50), rowHeight),

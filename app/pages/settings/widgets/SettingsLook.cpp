@@ -27,19 +27,10 @@ public:
 QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour) {
     auto* panel = new SettingsPanel(parent);
     panel->setObjectName("settingsPanel");
-    panel->setStyleSheet(QStringLiteral("QFrame#settingsPanel { background: %1; border-radius: %2px; }")
-                             .arg(theme::css(colour))
-                             .arg(scaleWidthPx(10)));
+    panel->setStyleSheet(theme::panelStyle(QStringLiteral("QFrame#settingsPanel"), colour, scaleWidthPx(10)));
     if (width > 0) panel->setFixedWidth(scaleWidthPx(width));
     if (height > 0) panel->setFixedHeight(scaleHeightPx(height));
     return panel;
-}
-
-QLabel* settingsText(QWidget* parent, double size, QRgb colour, bool bold) {
-    auto* label = new QLabel(parent);
-    label->setFont(theme::font(size, bold ? QFont::Bold : QFont::Normal));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::css(colour)));
-    return label;
 }
 
 QString accentThenWhite(const QString& accent, const QString& rest) {

@@ -1,6 +1,6 @@
 #pragma once
-// The pieces the settings pages share: the rounded panel, texts in the pages'
-// colours, and a text made of an accent part followed by a white one.
+// The pieces the settings pages share: the rounded panel and a text made of an
+// accent part followed by a white one (plain texts are shell::textLabel).
 
 #include <QFrame>
 #include <QLabel>
@@ -8,12 +8,9 @@
 
 namespace luxa::pages {
 
-inline constexpr QRgb kSecondaryText = 0xFF787878;
-
 // A panel of `colour` with corner radius 10, `width` x `height` design pixels
 // (0: free in that direction).
 QFrame* settingsPanel(QWidget* parent, double width, double height, QRgb colour);
-QLabel* settingsText(QWidget* parent, double size, QRgb colour, bool bold = false);
 // Rich text: `accent` in the accent colour and bold, then `rest` in white.
 QString accentThenWhite(const QString& accent, const QString& rest);
 

@@ -1,4 +1,4 @@
-#include "pages/settings/widgets/ToggleSwitch.h"
+#include "shell/controls/ToggleSwitch.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -6,13 +6,12 @@
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
 
-namespace luxa::pages {
-
-using namespace luxa::shell;
+namespace luxa::shell {
 
 ToggleSwitch::ToggleSwitch(bool on, std::function<void(bool)> onToggle, QWidget* parent)
-    : QAbstractButton(parent), on_(on), knob_(on ? 1.0 : 0.0), onToggle_(std::move(onToggle)),
-      slide_(new QVariantAnimation(this)) {
+    : QAbstractButton(parent), knob_(on ? 1.0 : 0.0), slide_(new QVariantAnimation(this)) {
+    setCheckable(true);
+    setChecked(on);  // before the slide is wired: the first look does not animate
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     slide_->setDuration(kSlideMs);
@@ -20,16 +19,14 @@ ToggleSwitch::ToggleSwitch(bool on, std::function<void(bool)> onToggle, QWidget*
         knob_ = value.toDouble();
         update();
     });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        const bool wanted = !on_;
-        setOn(wanted);
-        if (onToggle_) onToggle_(wanted);
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) { slideTo(checked); });
+    // A tap has already flipped the check when `clicked` comes; setOn does not click.
+    connect(this, &QAbstractButton::clicked, this, [onToggle = std::move(onToggle)](bool checked) {
+        if (onToggle) onToggle(checked);
     });
 }
 
-void ToggleSwitch::setOn(bool on) {
-    if (on == on_) return;
-    on_ = on;
+void ToggleSwitch::slideTo(bool on) {
     slide_->stop();
     slide_->setStartValue(knob_);
     slide_->setEndValue(on ? 1.0 : 0.0);
@@ -44,7 +41,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const QRectF pill = rect();
     const double radius = pill.height() / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::color(on_ ? theme::kAccent : theme::kGrey));
+    painter.setBrush(theme::color(isChecked() ? theme::kAccent : theme::kGrey));
     painter.drawRoundedRect(pill, radius, radius);
     const double knob = scaleHeight(35);
     const double margin = (pill.height() - knob) / 2;
@@ -53,4 +50,4 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(x, margin, knob, knob));
 }
 
-}  // namespace luxa::pages
+}  // namespace luxa::shell
