@@ -26,9 +26,6 @@ constexpr double kNameSize = 23;
 constexpr double kNameWidth = 160;
 constexpr double kWidth = 180;
 
-constexpr QRgb kSelectedRing = 0xFFFFFFFF;
-constexpr QRgb kHoveredRing = 0x64FFFFFF;
-
 QFont nameFont() { return theme::font(scaleHeight(kNameSize)); }
 
 }  // namespace
@@ -74,8 +71,8 @@ void PresetSwatch::paintEvent(QPaintEvent*) {
     fillColourSweep(p, circle, colours_);
     p.restore();
 
-    const QRgb ring = index_ == state_.selectedPresetIndex()  ? kSelectedRing
-                      : index_ == state_.hoveredPresetIndex() ? kHoveredRing
+    const QRgb ring = index_ == state_.selectedPresetIndex()  ? theme::kWhite
+                      : index_ == state_.hoveredPresetIndex() ? theme::kHoverRing
                                                               : theme::kTransparent;
     if (qAlpha(ring) != 0) {
         const double w = scaleWidth(kRing);
