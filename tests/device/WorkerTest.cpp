@@ -448,8 +448,10 @@ TEST(WorkerThreads, TheWaitForKilledWorkersEndsAtItsDeadlineAndNamesThoseStillRu
     WorkerRegistry registry(mainScheduler, runtime);
     registry.registerWorker(std::make_unique<ThreadProbe>());
     registry.registerWorker(std::make_unique<BusyWorker>(release));
-    // The probe's handshake must arrive before its kill can be sent.
-    ASSERT_TRUE(test::waitFor([&] { return registry.hasPort("ThreadProbe"); }, 5s));
+    // Both handshakes must arrive before the kills can be sent: a kill for a
+    // worker not heard of yet waits for its handshake, which the main thread
+    // cannot take while it waits for the threads.
+    ASSERT_TRUE(test::waitFor([&] { return registry.hasPort("ThreadProbe") && registry.hasPort("BusyWorker"); }, 5s));
     registry.killAllWorkers();
 
     // Each wait ends at its deadline and names who is still running; on a busy
