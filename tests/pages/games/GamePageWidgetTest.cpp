@@ -28,21 +28,47 @@ using test::fakeGame;
 using luxa::test::child;
 using luxa::test::settle;
 
-TEST(GamePageWidget, SelectAddPickAndSave) {
-    luxa::test::offscreenApp();
-    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
-    shell::UiScale::forThisThread().computeWindowSize();
-    QtScheduler scheduler;
-    shell::LanguageState language(1);
-    shell::PageContext context{language, scheduler, {}};
-    auto owned = std::make_unique<test::FakeGameModeOps>();
-    auto& ops = *owned;
-    ops.builtIn = {fakeGame(1, "One", {{81}}), fakeGame(2, "Two", {{87}})};
+// A 1280 x 720 window on a 1920 x 1080 screen, with the page's context and a
+// dialog overlay; `build` puts the game page in it over fake game operations.
+struct OffscreenScreen {
+    OffscreenScreen() {
+        luxa::test::offscreenApp();
+        shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
+        shell::UiScale::forThisThread().computeWindowSize();
+    }
+};
 
+class GamePageWidget : public ::testing::Test, private OffscreenScreen {
+protected:
+    GamePageWidget() {
+        window.resize(1280, 720);
+        context.services.dialogs = &dialogs;
+    }
+    ~GamePageWidget() override {
+        dialogs.closeAllDialogs();
+        delete page;
+    }
+    GamePage* build() {
+        page = new GamePage(context, std::move(owned), &window);
+        page->setGeometry(window.rect());
+        overlay->raise();
+        return page;
+    }
+
+    QtScheduler scheduler;
+    shell::LanguageState language{1};
     QWidget window;
-    window.resize(1280, 720);
-    auto* page = new GamePage(context, std::move(owned), &window);
-    page->setGeometry(window.rect());
+    shell::DialogOverlay* overlay = new shell::DialogOverlay(&window);
+    shell::DialogService dialogs{scheduler, *overlay};
+    shell::PageContext context{language, scheduler, {}};
+    std::unique_ptr<test::FakeGameModeOps> owned = std::make_unique<test::FakeGameModeOps>();
+    test::FakeGameModeOps& ops = *owned;
+    GamePage* page = nullptr;
+};
+
+TEST_F(GamePageWidget, SelectAddPickAndSave) {
+    ops.builtIn = {fakeGame(1, "One", {{81}}), fakeGame(2, "Two", {{87}})};
+    build();
     window.show();
     settle(60);
     ASSERT_EQ(page->gameState().games().size(), 2u);
@@ -74,23 +100,11 @@ TEST(GamePageWidget, SelectAddPickAndSave) {
 
 // However far down the list the active game stands, the list shows it: when
 // the page opens and after another game was worked on.
-TEST(GamePageWidget, TheGameListKeepsTheActiveGameInView) {
-    luxa::test::offscreenApp();
-    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
-    shell::UiScale::forThisThread().computeWindowSize();
-    QtScheduler scheduler;
-    shell::LanguageState language(1);
-    shell::PageContext context{language, scheduler, {}};
-    auto owned = std::make_unique<test::FakeGameModeOps>();
-    auto& ops = *owned;
+TEST_F(GamePageWidget, TheGameListKeepsTheActiveGameInView) {
     ops.builtIn = {fakeGame(1, "One", {{81}}), fakeGame(2, "Two", {{87}})};
     for (int i = 0; i < 5; ++i) ops.user.push_back(fakeGame(100 + i, "Mine", {{70 + i}}));
     ops.storedGameId = 103;  // the sixth of seven
-
-    QWidget window;
-    window.resize(1280, 720);
-    auto* page = new GamePage(context, std::move(owned), &window);
-    page->setGeometry(window.rect());
+    build();
     window.show();
     settle(500);
     const auto inView = [&](int index) {
@@ -113,23 +127,9 @@ TEST(GamePageWidget, TheGameListKeepsTheActiveGameInView) {
 
 // The "?" asks the game question (why game keys need the program elevated),
 // not the administrator-location tip.
-TEST(GamePageWidget, QuestionButtonOpensTheGameQuestion) {
-    luxa::test::offscreenApp();
-    shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
-    shell::UiScale::forThisThread().computeWindowSize();
-    QtScheduler scheduler;
-    shell::LanguageState language(1);
-    QWidget window;
-    window.resize(1280, 720);
-    auto* overlay = new shell::DialogOverlay(&window);
-    shell::DialogService dialogs(scheduler, *overlay);
-    shell::PageContext context{language, scheduler, {}};
-    context.services.dialogs = &dialogs;
-    auto owned = std::make_unique<test::FakeGameModeOps>();
-    owned->builtIn = {fakeGame(1, "One", {{81}})};
-    auto* page = new GamePage(context, std::move(owned), &window);
-    page->setGeometry(window.rect());
-    overlay->raise();
+TEST_F(GamePageWidget, QuestionButtonOpensTheGameQuestion) {
+    ops.builtIn = {fakeGame(1, "One", {{81}})};
+    build();
     window.show();
     settle(60);
 
@@ -141,8 +141,6 @@ TEST(GamePageWidget, QuestionButtonOpensTheGameQuestion) {
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
     settle(50);
     EXPECT_NE(overlay->findChild<QWidget*>("GameQuestion"), nullptr);
-    dialogs.closeAllDialogs();
-    delete page;
 }
 
 }  // namespace
