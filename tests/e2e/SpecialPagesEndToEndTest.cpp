@@ -154,6 +154,13 @@ QWidget* openSubdevicePage(LuxaSession& luxa) {
     return luxa.waitUntil([&] { return firstUnassignedTileShown(view); }, 30s) ? view : nullptr;
 }
 
+// The session started, the start's prompt answered, the subdevice page open
+// with the found sub-devices shown; null where any step failed.
+QWidget* startedOnTheSubdevicePage(LuxaSession& luxa) {
+    if (!luxa.started() || !dismissTheStartPrompt(luxa)) return nullptr;
+    return openSubdevicePage(luxa);
+}
+
 // Whether the page lists the sub-device among the placed ones (a row of its own).
 bool listedAsPlaced(const LuxaSession& luxa, const std::string& identityMac) {
     return luxa.find(QString::fromStdString(identityMac)) != nullptr;
@@ -232,10 +239,8 @@ TEST(SpecialPagesEndToEnd, TheEighthFoundSubdeviceIsScrolledToAndPlaced) {
     devsim::DeviceSimulator manager(eight);
     manager.runInBackground();
     LuxaSession luxa({{manager.portPath()}, kEnglish});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
-    QWidget* view = openSubdevicePage(luxa);
-    ASSERT_NE(view, nullptr) << luxa.errorLog();
+    QWidget* view = startedOnTheSubdevicePage(luxa);
+    ASSERT_NE(view, nullptr) << luxa.error() << luxa.errorLog();
 
     wheelOverTheRow(view, 3);
     const ViewLayout at(view);
@@ -274,10 +279,8 @@ TEST(SpecialPagesEndToEnd, ABoundSubdeviceWithoutAnAreaIsPlacedWithItsAddress) {
     devsim::DeviceSimulator manager(devsim::DeviceProfile::wirelessManager());
     manager.runInBackground();
     LuxaSession luxa({{manager.portPath()}, kEnglish});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
-    QWidget* view = openSubdevicePage(luxa);
-    ASSERT_NE(view, nullptr) << luxa.errorLog();
+    QWidget* view = startedOnTheSubdevicePage(luxa);
+    ASSERT_NE(view, nullptr) << luxa.error() << luxa.errorLog();
     const ViewLayout at(view);
     dragWithTheMouse(view, at.newTile(0), at.t1());
     ASSERT_TRUE(luxa.waitUntil([&] { return !payloadsOf(manager, device::command::kChangeArea).empty(); }, 30s))
@@ -293,10 +296,8 @@ TEST(SpecialPagesEndToEnd, AfterAllUnbindAScanFindsTheSubdevicesAgainAndTheyAreP
     devsim::DeviceSimulator manager(managerWithOneFound());
     manager.runInBackground();
     LuxaSession luxa({{manager.portPath()}, kEnglish});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
-    QWidget* view = openSubdevicePage(luxa);
-    ASSERT_NE(view, nullptr) << luxa.errorLog();
+    QWidget* view = startedOnTheSubdevicePage(luxa);
+    ASSERT_NE(view, nullptr) << luxa.error() << luxa.errorLog();
     const ViewLayout at(view);
     dragWithTheMouse(view, at.newTile(0), at.t1());
     ASSERT_TRUE(luxa.waitUntil([&] { return boundInArea(manager, kFoundIndex, kT1); }, 30s)) << luxa.errorLog();
@@ -337,11 +338,8 @@ TEST(SpecialPagesEndToEnd, AnAreaChangeTheManagerRefusesIsSentAgainOnceThenRepor
     devsim::DeviceSimulator manager(refusing);
     manager.runInBackground();
     LuxaSession luxa({{manager.portPath()}, kEnglish});
-    ASSERT_TRUE(luxa.started()) << luxa.error();
-    ASSERT_TRUE(dismissTheStartPrompt(luxa)) << luxa.errorLog();
-
-    QWidget* view = openSubdevicePage(luxa);
-    ASSERT_NE(view, nullptr) << "the found sub-device never showed on its page\n" << luxa.errorLog();
+    QWidget* view = startedOnTheSubdevicePage(luxa);
+    ASSERT_NE(view, nullptr) << luxa.error() << "the found sub-device never showed on its page\n" << luxa.errorLog();
     dragFirstUnassignedToTheRight(view);
 
     // The manager's answers reach the page through the device list: the first
