@@ -399,8 +399,9 @@ bool SubDeviceAreaPageState::assignSubDeviceArea(const PendingAreaChange& change
 
 void SubDeviceAreaPageState::onAreaChangeResult(const std::string& listenerName, int state) {
     (void)listenerName;
-    // An answer with no change waiting is someone else's (or a late one): ignore it.
-    if (!pending_ || !isChangeAreaing_) return;
+    // An answer with no change waiting, or while the waiting one has not gone
+    // out yet (its address is still unknown), is someone else's or a late one.
+    if (!pending_ || !isChangeAreaing_ || !pending_->sent) return;
     if (state == 1) {
         isChangeAreaing_ = false;
         areaChangeFailCount_ = 0;

@@ -167,6 +167,9 @@ TEST_F(SubdevicePlacement, ADropBeforeTheAddressIsKnownGoesOutWhenItArrives) {
     world.clock.advance(1s);
     EXPECT_THAT(world.deviceThread.commands(), ::testing::IsEmpty());
     EXPECT_EQ(topDialog(), "Loading");
+    report(1);  // a late answer to an earlier change is not this one's
+    world.clock.advance(100ms);
+    EXPECT_TRUE(page->isChangeAreaing());
     device->wirelessDeviceList[0]->mac = kBoundMac;
     report();
     world.clock.advance(300ms);
