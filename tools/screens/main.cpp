@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ScreenFixtures.h"
 
@@ -24,8 +25,15 @@ constexpr ScreenSize kScreens[] = {{1920, 1080}, {2560, 1440}};
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: luxa-screens FOLDER\n");
+    constexpr const char* kUsage = "usage: luxa-screens FOLDER\n";
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // A folder never starts with '-' here: an option mistaken for one would
+    // leave a folder named like it wherever the tool was run.
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // No display needed.
