@@ -101,42 +101,18 @@ std::string specialPageNameForRoute(const std::string& routeName) {
     return {};
 }
 
-SpecialProductPageNavigation::SpecialProductPageNavigation(shell::PageContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-    setObjectName("SpecialProductPageNavigation");
-}
-
-void SpecialProductPageNavigation::show(shell::PageView* page, const std::string& routeName) {
-    if (shown_ != nullptr) {
-        shown_->closePage();
-        shown_->deleteLater();
-        shown_ = nullptr;
-    }
-    currentPageName_ = routeName;
-    shown_ = page;
-    if (shown_ != nullptr) {
-        shown_->setGeometry(rect());
-        shown_->show();
-        shown_->ensureCreated();
-        shown_->showPage();
-    }
-}
-
 void SpecialProductPageNavigation::pushSpecialRoute(const std::string& routeName, const SpecialViewModel& model) {
     (void)model;  // the pages read the chosen product from lastSpecialProductId, written just before
-    const std::string pageName = specialPageNameForRoute(routeName);
-    shell::PageView* page = pageName.empty() ? nullptr : shell::PageFactory::forThisThread().build(pageName, context_, this);
-    show(page, routeName);
+    currentPageName_ = routeName;
+    slot_.showPage(specialPageNameForRoute(routeName));
 }
 
-void SpecialProductPageNavigation::openNestedPage() { show(nullptr, "EmptyPage"); }
-
-void SpecialProductPageNavigation::closeNested() { show(nullptr, "EmptyPage"); }
-
-void SpecialProductPageNavigation::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (shown_ != nullptr) shown_->setGeometry(rect());
+void SpecialProductPageNavigation::openNestedPage() {
+    currentPageName_ = "EmptyPage";
+    slot_.clear();
 }
+
+void SpecialProductPageNavigation::closeNested() { openNestedPage(); }
 
 SpecialProductHomePage::SpecialProductHomePage(std::unique_ptr<SpecialProductHomePageState> state,
                                                shell::PageContext& context, QWidget* parent)
@@ -149,16 +125,22 @@ SpecialProductHomePage::SpecialProductHomePage(std::unique_ptr<SpecialProductHom
     barItems_ = new QVBoxLayout(bar_);
     barItems_->setContentsMargins(scaleWidthPx(8), scaleHeightPx(170), scaleWidthPx(8), 0);
     barItems_->setSpacing(scaleHeightPx(40));
-    host_ = new SpecialProductPageNavigation(context, this);
-    pageState().setNavigator(host_);
+    slot_ = new shell::PageSlot(context, this);
+    slot_->setObjectName("SpecialProductPageNavigation");
+    navigation_ = std::make_unique<SpecialProductPageNavigation>(*slot_);
+    pageState().setNavigator(navigation_.get());
     rebuildView();
 }
+
+// The state's last close empties the slot through the navigation, which goes
+// before the base page disposes of the state: close it while both are here.
+SpecialProductHomePage::~SpecialProductHomePage() { state().dispose(); }
 
 void SpecialProductHomePage::resizeEvent(QResizeEvent* event) {
     PageView::resizeEvent(event);
     const int barWidth = width() * 3 / 40;
     bar_->setGeometry(0, 0, barWidth, height());
-    host_->setGeometry(barWidth, 0, width() - barWidth, height());
+    slot_->setGeometry(barWidth, 0, width() - barWidth, height());
 }
 
 void SpecialProductHomePage::rebuildView() {

@@ -4,47 +4,43 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pages/special/SpecialProductHomePageState.h"
-#include "shell/frame/PageFactory.h"
+#include "shell/frame/PageSlot.h"
 #include "shell/page/PageView.h"
 
 class QVBoxLayout;
 
 namespace luxa::pages {
 
-// The nested host: builds the page of a route by its page name and shows it,
-// closing (and dropping) the one shown before.
-class SpecialProductPageNavigation : public QWidget, public SpecialNavigator {
+// The right-hand side: shows the page of a route (by its page name) in a page
+// slot, closing and dropping the one shown before.
+class SpecialProductPageNavigation final : public SpecialNavigator {
 public:
-    SpecialProductPageNavigation(shell::PageContext& context, QWidget* parent = nullptr);
+    explicit SpecialProductPageNavigation(shell::PageSlot& slot) : slot_(slot) {}
 
     std::string currentPageName() const override { return currentPageName_; }
     void pushSpecialRoute(const std::string& routeName, const SpecialViewModel& model) override;
     void openNestedPage() override;
     void closeNested() override;
-    shell::PageView* shownPage() const { return shown_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    shell::PageView* shownPage() const { return slot_.page(); }
 
 private:
-    void show(shell::PageView* page, const std::string& routeName);
-
-    shell::PageContext& context_;
+    shell::PageSlot& slot_;
     std::string currentPageName_ = "EmptyPage";
-    shell::PageView* shown_ = nullptr;
 };
 
 class SpecialProductHomePage : public shell::PageView {
 public:
     SpecialProductHomePage(std::unique_ptr<SpecialProductHomePageState> state, shell::PageContext& context,
                            QWidget* parent = nullptr);
+    ~SpecialProductHomePage() override;
 
     SpecialProductHomePageState& pageState() { return static_cast<SpecialProductHomePageState&>(state()); }
-    SpecialProductPageNavigation& host() { return *host_; }
+    SpecialProductPageNavigation& host() { return *navigation_; }
 
 protected:
     void rebuildView() override;
@@ -53,7 +49,8 @@ protected:
 private:
     QWidget* bar_ = nullptr;
     QVBoxLayout* barItems_ = nullptr;
-    SpecialProductPageNavigation* host_ = nullptr;
+    shell::PageSlot* slot_ = nullptr;
+    std::unique_ptr<SpecialProductPageNavigation> navigation_;
     std::vector<std::string> barKeys_;
 };
 

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -18,7 +19,6 @@
 #include "OffscreenApp.h"
 #include "TempDir.h"
 #include "model/ConfigStores.h"
-#include "model/store/JsonFileStore.h"
 #include "pages/effects/RegisterEffectPages.h"
 #include "pages/home/NestedPageHost.h"
 #include "pages/effects/EffectEditorPage.h"
@@ -128,9 +128,9 @@ TEST(EffectPagesWidget, RunAddEditSaveAndBack) {
     EXPECT_EQ(ops.appliedNames().back(), "Rock");
 }
 
-// The tabs' nested hosts build the real pages by their names; an editor pushed
-// as a route pops itself after a save.
-TEST(EffectPagesWidget, TheNestedHostsRouteToTheListsAndEditors) {
+// The tabs' hosts build the real list pages by their names over the whole tab,
+// drop them when the tab closes and build a fresh one on the next visit.
+TEST(EffectPagesWidget, TheTabHostsShowTheirListsWhileShown) {
     luxa::test::offscreenApp();
     shell::UiScale::forThisThread().setScreen(1920, 1080, 1);
     shell::UiScale::forThisThread().computeWindowSize();
@@ -145,30 +145,29 @@ TEST(EffectPagesWidget, TheNestedHostsRouteToTheListsAndEditors) {
 
     QWidget window;
     window.resize(1280, 720);
-    for (const auto& [routes, list, editorRoute, editor] :
-         {std::tuple{musicRoutes(), "MusicPage", "/musicDiyPage", "MusicDiyPage"},
-          std::tuple{sceneRoutes(), "ScenePage", "/sceneDiyPage", "SceneDiyPage"}}) {
+    window.show();
+    for (const auto& [host, list] : {std::pair{musicPageHost(), "MusicPage"}, std::pair{scenePageHost(), "ScenePage"}}) {
         SCOPED_TRACE(list);
-        auto* host = new NestedPageHost(std::string(list) + "Navigation", routes, context, &window);
-        host->setGeometry(window.rect());
-        host->show();  // shown: the host opens its default page
-        window.show();
-        ASSERT_EQ(host->depth(), 1u);
-        ASSERT_NE(host->topPage(), nullptr);
-        EXPECT_EQ(host->topPage()->objectName(), list);
-        host->push(editorRoute);
-        ASSERT_EQ(host->depth(), 2u);
-        EXPECT_EQ(host->topPage()->objectName(), editor);
-        settle(80);
-        QTest::mouseClick(child(*host->topPage(), "saveEffect"), Qt::LeftButton);
-        settle(50);
-        EXPECT_EQ(host->depth(), 1u);
-        host->clearNestedNavigator();
-        delete host;
+        auto* tab = new NestedPageHost(std::string(list) + "Navigation", host, context, &window);
+        tab->setGeometry(window.rect());
+        tab->show();  // shown: the host shows its list
+        settle(20);
+        QPointer<shell::PageView> first(tab->shownPage());
+        ASSERT_NE(dynamic_cast<EffectListPage*>(first.data()), nullptr);
+        EXPECT_EQ(first->objectName(), list);
+        EXPECT_EQ(first->geometry(), tab->rect());
+        EXPECT_TRUE(first->isVisible());
+
+        tab->closePage();
+        EXPECT_EQ(tab->shownPage(), nullptr);
+        settle(10);
+        EXPECT_TRUE(first.isNull()) << "a closed tab keeps no list";
+
+        tab->showPage();
+        ASSERT_NE(tab->shownPage(), nullptr);
+        EXPECT_EQ(tab->shownPage()->objectName(), list);
+        delete tab;
     }
-    stores.flush();
-    EXPECT_EQ(model::readJsonFile(dir / "user" / "musicConfig.json").at("musics").at(0).at("name"), "Music");
-    EXPECT_EQ(model::readJsonFile(dir / "user" / "sceneConfig.json").at("scenes").at(0).at("name"), "Dynamic Theme");
 }
 
 }  // namespace
