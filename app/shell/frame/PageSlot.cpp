@@ -19,13 +19,10 @@ PageView* PageSlot::showPage(const std::string& pageName) {
 }
 
 void PageSlot::clear() {
-    PageView* page = page_;
-    page_ = nullptr;
-    if (page == nullptr) return;
-    // Dropped after the current event: the close may come from a tap on the page.
-    page->closePage();
-    page->hide();
-    page->deleteLater();
+    if (PageView* page = page_) {
+        page_ = nullptr;
+        page->dropLater();
+    }
 }
 
 void PageSlot::resizeEvent(QResizeEvent* event) {

@@ -38,12 +38,10 @@ void PageOverlay::closeLater(PageView* page, bool saved) {
 
 void PageOverlay::dismiss() {
     onClosed_ = {};
-    PageView* page = page_;
-    page_ = nullptr;
-    if (page == nullptr) return;
-    page->closePage();
-    page->hide();
-    page->deleteLater();
+    if (PageView* page = page_) {
+        page_ = nullptr;
+        page->dropLater();
+    }
 }
 
 void PageOverlay::fitToHost() {

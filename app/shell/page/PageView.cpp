@@ -56,6 +56,12 @@ PageView::~PageView() {
     state_->setRebuild({});
 }
 
+void PageView::dropLater() {
+    closePage();
+    hide();
+    deleteLater();
+}
+
 void PageView::openOverParent(PageNavigator* navigator) {
     setNavigator(navigator);
     if (parentWidget() != nullptr) setGeometry(parentWidget()->rect());

@@ -35,6 +35,9 @@ public:
     // Shows this page over the whole of its parent, on top, as a page opened from
     // it (an editor over its list): created, shown, and popping to `navigator`.
     void openOverParent(PageNavigator* navigator);
+    // Closes the page and takes it off the screen now, and deletes it after the
+    // current event (the close may come from a tap on the page itself).
+    void dropLater();
 
 protected:
     // Redraw from the state; called after every rebuild of the state (through the
