@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 
+#include "pages/special/LightBarDrawing.h"
 #include "shell/controls/TextLabel.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
@@ -68,12 +69,7 @@ protected:
         QRectF bar = placement_ == LightBarPlacement::hanging
                          ? QRectF(monitor.left() + w * 0.08, monitor.top() - h * 0.08, monitor.width() - w * 0.16, h * 0.06)
                          : QRectF(o.x() + w * 0.3, o.y() + h * 0.78, w * 0.4, h * 0.06);
-        QLinearGradient glow(bar.topLeft(), bar.topRight());
-        glow.setColorAt(0, theme::color(theme::kDrawingWarm));
-        glow.setColorAt(1, theme::color(theme::kDrawingCool));
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+        paintGlowingBar(p, bar);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "pages/special/LightBarDrawing.h"
 #include "pages/special/LightBarPageState.h"
 #include "pages/subdevice/SubDeviceAreaPageState.h"
 #include "shell/ui/Assets.h"
@@ -79,12 +80,7 @@ private:
             // A bar glowing red to blue.
             const QRectF bar(r.left() + r.width() * 0.08, r.center().y() - r.height() * 0.08, r.width() * 0.84,
                              r.height() * 0.16);
-            QLinearGradient glow(bar.topLeft(), bar.topRight());
-            glow.setColorAt(0, theme::color(theme::kDrawingWarm));
-            glow.setColorAt(1, theme::color(theme::kDrawingCool));
-            p.setPen(Qt::NoPen);
-            p.setBrush(glow);
-            p.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+            paintGlowingBar(p, bar);
         }
         p.restore();
     }
