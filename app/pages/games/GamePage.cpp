@@ -54,7 +54,7 @@ QWidget* iconButton(const QString& image, const QString& fallback, int w, int h,
 // under the pointer), its name under it.
 class GamePage::GameItem final : public QAbstractButton {
 public:
-    GameItem(GamePageState& state, std::string listId) : state_(state), listId_(std::move(listId)) {
+    explicit GameItem(GamePageState& state) : state_(state) {
         setFixedSize(sizeHint());
         setCursor(Qt::PointingHandCursor);
         connect(this, &QAbstractButton::clicked, this, [this] { state_.tapGame(index_); });
@@ -64,13 +64,10 @@ public:
     void showGame(int index, const model::GameModel& game) {
         if (index != index_) picture_ = assetImage(QStringLiteral("assets/images/game_%1.png").arg(index));
         index_ = index;
-        gameId_ = game.id;
         name_ = QString::fromStdString(game.name);
         setObjectName(QStringLiteral("gameItem%1").arg(index));
         update();
     }
-    int gameId() const { return gameId_; }
-    const std::string& listId() const { return listId_; }
     QSize sizeHint() const override { return {scaleWidthPx(kGameItemWidth), scaleHeightPx(kGameItemHeight)}; }
 
 protected:
@@ -116,9 +113,7 @@ protected:
 
 private:
     GamePageState& state_;
-    std::string listId_;
     int index_ = -1;
-    int gameId_ = 0;
     QString name_;
     QPixmap picture_;
 };
@@ -200,6 +195,7 @@ void GamePage::buildGameColumn() {
     gameList_->setObjectName("gameList");
     gameList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gameList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gameItems_.emplace(*gameList_);
     layout->addWidget(gameList_, 0, Qt::AlignHCenter);
     addGame_ = iconButton("assets/images/add_btn_2.png", "+", scaleHeightPx(85), scaleHeightPx(85), "addGame",
                           [this] { gameState().addCustomGame(); }, column);
@@ -210,58 +206,23 @@ void GamePage::buildGameColumn() {
 
 void GamePage::reloadGameList() {
     auto& state = gameState();
-    std::vector<ListItem> items;
-    gameItems_.clear();
-    leavingItem_ = nullptr;
-    ++gameListGeneration_;
-    for (std::size_t i = 0; i < state.games().size(); ++i) {
-        auto* item = new GameItem(state, std::to_string(nextItemId_++));
-        item->showGame(static_cast<int>(i), state.games()[i]);
-        gameItems_.push_back(item);
-        items.push_back({item->listId(), item});
-    }
-    gameList_->reloadAllItems(std::move(items));
-    const int shown = std::min<int>(static_cast<int>(gameItems_.size()), kGamesShown);
+    gameItems_->reload(state.games(), [&state](int index, const model::GameModel& game) {
+        auto* item = new GameItem(state);
+        item->showGame(index, game);
+        return item;
+    });
+    const int shown = std::min<int>(static_cast<int>(gameItems_->viewCount()), kGamesShown);
     gameList_->setFixedSize(scaleWidthPx(kGameItemWidth), shown * scaleHeightPx(kGameRowHeight));
     revealedGame_ = -1;
 }
 
-void GamePage::playGameRemoval(int index) {
-    const auto& games = gameState().games();
-    if (leavingItem_ != nullptr || index < 0 || static_cast<std::size_t>(index) >= gameItems_.size() ||
-        static_cast<std::size_t>(index) >= games.size() ||
-        gameItems_[static_cast<std::size_t>(index)]->gameId() != games[static_cast<std::size_t>(index)].id) {
-        return;
-    }
-    leavingItem_ = gameItems_[static_cast<std::size_t>(index)];
-    gameList_->animateRemoveItem(leavingItem_->listId(), [this, generation = gameListGeneration_](const std::string&) {
-        // A list made meanwhile no longer holds the item.
-        if (generation != gameListGeneration_) return;
-        std::erase(gameItems_, leavingItem_);
-        leavingItem_ = nullptr;
-    });
-}
+void GamePage::playGameRemoval(int index) { gameItems_->playRemoval(index, gameState().games()); }
 
 void GamePage::showGames() {
     auto& state = gameState();
-    const auto& games = state.games();
-    const auto showsGames = [&games](const std::vector<GameItem*>& items) {
-        return items.size() == games.size() &&
-               std::equal(items.begin(), items.end(), games.begin(),
-                          [](const GameItem* item, const model::GameModel& game) { return item->gameId() == game.id; });
-    };
-    std::vector<GameItem*> staying = gameItems_;
-    std::erase(staying, leavingItem_);
-    // While an item slides out the games may still hold its game or no longer:
-    // both are the list as shown.
-    const std::vector<GameItem*>* shown = showsGames(gameItems_) ? &gameItems_
-                                          : showsGames(staying)  ? &staying
-                                                                 : nullptr;
-    if (shown == nullptr) {
-        reloadGameList();
-    } else {
-        for (std::size_t i = 0; i < shown->size(); ++i) (*shown)[i]->showGame(static_cast<int>(i), games[i]);
-    }
+    const bool inPlace = gameItems_->updateInPlace(
+        state.games(), [](GameItem& item, int index, const model::GameModel& game) { item.showGame(index, game); });
+    if (!inPlace) reloadGameList();
     addGame_->setVisible(state.showsAddCard());
     gameColumn_->adjustSize();
     if (state.selectedGame() != revealedGame_) scrollToSelectedGame();

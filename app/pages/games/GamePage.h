@@ -5,11 +5,12 @@
 // overlay) and hands back whether it saved.
 
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "pages/games/GameModeOps.h"
 #include "pages/games/GamePageState.h"
 #include "pages/modes/ModeIllustrationView.h"
+#include "shell/controls/KeyedListItems.h"
 #include "shell/dialogs/DialogOwner.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/page/PageOverlay.h"
@@ -65,11 +66,8 @@ private:
     QWidget* gameColumn_ = nullptr;
     shell::AnimatedItemList* gameList_ = nullptr;
     QWidget* addGame_ = nullptr;
-    // The list's items in its order, the one sliding out included until it has gone.
-    std::vector<GameItem*> gameItems_;
-    GameItem* leavingItem_ = nullptr;
-    int gameListGeneration_ = 0;  // counts the lists made, so a late removal finds its own
-    int nextItemId_ = 0;
+    // The items of gameList_, from the moment it is made.
+    std::optional<shell::KeyedListItems<GameItem, model::GameModel>> gameItems_;
     int revealedGame_ = -1;  // the selection last scrolled into view
     QWidget* speedRow_ = nullptr;
     QWidget* musicBlock_ = nullptr;

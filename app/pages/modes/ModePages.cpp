@@ -162,6 +162,7 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     presetList_->setObjectName("ColorPage-_buildColorList");
     presetList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     presetList_->setStyleSheet(presetList_->styleSheet() + theme::darkScrollBarStyle());
+    presetSwatches_.emplace(*presetList_);
     right->addWidget(presetList_, 0, Qt::AlignHCenter);
     auto* add = new RoundButton(scaleHeightPx(80), this);
     add->setObjectName("ColorPage-buildAddItem");
@@ -179,59 +180,23 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
 
 void ColorPage::reloadPresetList() {
     auto& s = colorState();
-    std::vector<ListItem> items;
-    presetSwatches_.clear();
-    leavingSwatch_ = nullptr;
-    ++presetListGeneration_;
-    for (std::size_t i = 0; i < s.presets().size(); ++i) {
-        auto* swatch = new PresetSwatch(s, std::to_string(nextSwatchId_++));
-        swatch->showPreset(static_cast<int>(i), s.presets()[i]);
-        presetSwatches_.push_back(swatch);
-        items.push_back({swatch->listId(), swatch});
-    }
-    presetList_->reloadAllItems(std::move(items));
+    presetSwatches_->reload(s.presets(), [&s](int index, const model::ColorPreset& preset) {
+        auto* swatch = new PresetSwatch(s);
+        swatch->showPreset(index, preset);
+        return swatch;
+    });
     // Four swatches show at once; more scroll.
-    const int shown = std::min<int>(static_cast<int>(presetSwatches_.size()), kPresetsShown);
+    const int shown = std::min<int>(static_cast<int>(presetSwatches_->viewCount()), kPresetsShown);
     presetList_->setFixedSize(scaleWidthPx(kPresetListWidth), shown * scaleHeightPx(kPresetRowHeight));
 }
 
-void ColorPage::playPresetRemoval(int index) {
-    const auto& presets = colorState().presets();
-    if (leavingSwatch_ != nullptr || index < 0 || static_cast<std::size_t>(index) >= presetSwatches_.size() ||
-        static_cast<std::size_t>(index) >= presets.size() ||
-        presetSwatches_[static_cast<std::size_t>(index)]->presetId() != presets[static_cast<std::size_t>(index)].id) {
-        return;
-    }
-    leavingSwatch_ = presetSwatches_[static_cast<std::size_t>(index)];
-    presetList_->animateRemoveItem(leavingSwatch_->listId(), [this, generation = presetListGeneration_](const std::string&) {
-        // A list made meanwhile no longer holds the swatch.
-        if (generation != presetListGeneration_) return;
-        std::erase(presetSwatches_, leavingSwatch_);
-        leavingSwatch_ = nullptr;
-    });
-}
+void ColorPage::playPresetRemoval(int index) { presetSwatches_->playRemoval(index, colorState().presets()); }
 
 void ColorPage::showPresets() {
-    const auto& presets = colorState().presets();
-    const auto showsPresets = [&presets](const std::vector<PresetSwatch*>& swatches) {
-        return swatches.size() == presets.size() &&
-               std::equal(swatches.begin(), swatches.end(), presets.begin(),
-                          [](const PresetSwatch* swatch, const model::ColorPreset& preset) {
-                              return swatch->presetId() == preset.id;
-                          });
-    };
-    std::vector<PresetSwatch*> staying = presetSwatches_;
-    std::erase(staying, leavingSwatch_);
-    // While a swatch slides out the presets may still hold its preset or no
-    // longer: both are the list as shown.
-    const std::vector<PresetSwatch*>* shown = showsPresets(presetSwatches_) ? &presetSwatches_
-                                              : showsPresets(staying)       ? &staying
-                                                                            : nullptr;
-    if (shown == nullptr) {
-        reloadPresetList();
-        return;
-    }
-    for (std::size_t i = 0; i < shown->size(); ++i) (*shown)[i]->showPreset(static_cast<int>(i), presets[i]);
+    const bool inPlace = presetSwatches_->updateInPlace(
+        colorState().presets(),
+        [](PresetSwatch& swatch, int index, const model::ColorPreset& preset) { swatch.showPreset(index, preset); });
+    if (!inPlace) reloadPresetList();
 }
 
 void ColorPage::openNameDialog() {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 #include "pages/modes/ColorLightView.h"
@@ -14,6 +15,7 @@
 #include "pages/modes/MoviePageState.h"
 #include "pages/modes/SyncPageState.h"
 #include "pages/modes/WhitePageState.h"
+#include "shell/controls/KeyedListItems.h"
 #include "shell/controls/SpeedPicker.h"
 #include "shell/controls/ToggleSwitch.h"
 #include "shell/dialogs/DialogOwner.h"
@@ -64,12 +66,8 @@ private:
     std::vector<WirelessProductTile*> tiles_;
     std::vector<RoundButton*> swatches_;
     shell::AnimatedItemList* presetList_ = nullptr;
-    // The list's swatches in its order, the one sliding out included until it
-    // has gone.
-    std::vector<PresetSwatch*> presetSwatches_;
-    PresetSwatch* leavingSwatch_ = nullptr;
-    int presetListGeneration_ = 0;  // counts the lists made, so a late removal finds its own
-    int nextSwatchId_ = 0;
+    // The swatches of presetList_, from the moment it is made.
+    std::optional<shell::KeyedListItems<PresetSwatch, model::ColorPreset>> presetSwatches_;
     QWidget* saveDelete_ = nullptr;
     QAbstractButton* addButton_ = nullptr;
     shell::MySlider* saturation_ = nullptr;

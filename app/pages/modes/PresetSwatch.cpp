@@ -30,8 +30,7 @@ QFont nameFont() { return theme::font(scaleHeight(kNameSize)); }
 
 }  // namespace
 
-PresetSwatch::PresetSwatch(ColorPageState& state, std::string listId, QWidget* parent)
-    : QAbstractButton(parent), state_(state), listId_(std::move(listId)) {
+PresetSwatch::PresetSwatch(ColorPageState& state, QWidget* parent) : QAbstractButton(parent), state_(state) {
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this] { state_.applyPresetAt(index_); });

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 
-#include <string>
 #include <vector>
 
 #include "model/ColorPreset.h"
@@ -16,14 +15,11 @@ class ColorPageState;
 
 class PresetSwatch final : public QAbstractButton {
 public:
-    // `listId` names the swatch in the page's animated list for as long as it
-    // lives; the preset it shows may move to another position.
-    PresetSwatch(ColorPageState& state, std::string listId, QWidget* parent = nullptr);
+    explicit PresetSwatch(ColorPageState& state, QWidget* parent = nullptr);
 
     // Shows the preset at `index` of the state's list.
     void showPreset(int index, const model::ColorPreset& preset);
     int presetId() const { return presetId_; }
-    const std::string& listId() const { return listId_; }
     QSize sizeHint() const override;
 
 protected:
@@ -33,7 +29,6 @@ protected:
 
 private:
     ColorPageState& state_;
-    std::string listId_;
     int index_ = -1;
     int presetId_ = 0;
     QString name_;  // as shown: cut with an ellipsis where too wide
