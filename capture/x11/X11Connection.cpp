@@ -1,6 +1,7 @@
 #include "X11Connection.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xge.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +58,23 @@ private:
 
 IoHandlerInstallation ioHandler;
 
+// The generic-event bookkeeping of libXext is shared by every connection of the
+// process and freed when its last connection closes; two threads closing the
+// last two at once (this library's and the key hook's, a test's or the
+// toolkit's at exit) both free it, and the process dies of a double free. One
+// connection of ours that holds it and is never closed keeps that count above
+// zero, so it is never freed while the process runs.
+void keepGenericEventsAlive() {
+    static Display* const keeper = [] {  // left open on purpose
+        Display* display = XOpenDisplay(nullptr);
+        int eventBase = 0;
+        int errorBase = 0;
+        if (display != nullptr) XGEQueryExtension(display, &eventBase, &errorBase);
+        return display;
+    }();
+    (void)keeper;
+}
+
 thread_local int caughtError = 0;
 
 int onError(Display*, XErrorEvent* event) {
@@ -73,6 +91,7 @@ std::string displayName() {
 
 std::unique_ptr<X11Connection> X11Connection::open(std::string& error) {
     ioHandler.ensure();
+    keepGenericEventsAlive();
     const std::string name = displayName();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {

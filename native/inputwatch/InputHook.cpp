@@ -10,6 +10,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xge.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,6 +39,22 @@ inputwatch::KeyMatcher& matcher() {
 // returns; the hook then just ends its thread.
 void onConnectionLost(Display*, void* lost) { static_cast<std::atomic<bool>*>(lost)->store(true); }
 
+// XInput2 events come through libXext's generic-event bookkeeping, which every
+// connection of the process shares and which is freed when its last connection
+// closes: two threads closing the last two at once (the hook's and the screen
+// capture's, say) both free it. A connection of ours that holds it and is never
+// closed keeps that from happening while the process runs.
+void keepGenericEventsAlive() {
+    static Display* const keeper = [] {  // left open on purpose
+        Display* display = XOpenDisplay(nullptr);
+        int eventBase = 0;
+        int errorBase = 0;
+        if (display != nullptr) XGEQueryExtension(display, &eventBase, &errorBase);
+        return display;
+    }();
+    (void)keeper;
+}
+
 class InputHook {
 public:
     // The matcher is made first so that it outlives the hook at exit.
@@ -56,6 +73,7 @@ public:
             if (!finished_) return 0;  // installed already
             endThread();               // its connection was lost: install anew
         }
+        keepGenericEventsAlive();
         Display* display = XOpenDisplay(nullptr);
         if (display == nullptr) {
             std::fprintf(stderr, "inputwatch: no X display to listen on\n");
