@@ -142,6 +142,8 @@ TEST_F(KeyedListItemsTest, ARemovalTakesOnlyTheViewThatShowsTheRecordAtItsIndex)
 // it already: both are the list as shown, and neither slides the list in anew.
 TEST_F(KeyedListItemsTest, WhileAViewSlidesOutTheRecordsWithOrWithoutItUpdateInPlace) {
     const Records withoutTwo{{1, "one"}, {3, "three"}};
+    std::vector<std::size_t> counts;  // what a list sized by its views is told
+    items.setOnViewCount([&counts](std::size_t count) { counts.push_back(count); });
     const std::vector<QLabel*> made = reload(kThree);
     items.playRemoval(1, kThree);
     ASSERT_TRUE(items.isRemoving());
@@ -155,6 +157,7 @@ TEST_F(KeyedListItemsTest, WhileAViewSlidesOutTheRecordsWithOrWithoutItUpdateInP
     EXPECT_FALSE(updateInPlace({{1, "one"}}));
 
     ASSERT_TRUE(luxa::test::waitFor([&] { return !items.isRemoving(); }, 5s));
+    EXPECT_EQ(counts, (std::vector<std::size_t>{3, 2})) << "the list hears of the view gone, not only of reloads";
     EXPECT_TRUE(updateInPlace(withoutTwo));
     EXPECT_FALSE(updateInPlace(kThree)) << "once gone, its record back needs a view made for it";
 }

@@ -196,6 +196,12 @@ void GamePage::buildGameColumn() {
     gameList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gameList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     gameItems_.emplace(*gameList_);
+    // Three games show at once; fewer take only their rows, also once a deleted
+    // one has slid out.
+    gameItems_->setOnViewCount([this](std::size_t count) {
+        const int shown = static_cast<int>(std::min<std::size_t>(count, kGamesShown));
+        gameList_->setFixedSize(scaleWidthPx(kGameItemWidth), shown * scaleHeightPx(kGameRowHeight));
+    });
     layout->addWidget(gameList_, 0, Qt::AlignHCenter);
     addGame_ = iconButton("assets/images/add_btn_2.png", "+", scaleHeightPx(85), scaleHeightPx(85), "addGame",
                           [this] { gameState().addCustomGame(); }, column);
@@ -211,8 +217,6 @@ void GamePage::reloadGameList() {
         item->showGame(index, game);
         return item;
     });
-    const int shown = std::min<int>(static_cast<int>(gameItems_->viewCount()), kGamesShown);
-    gameList_->setFixedSize(scaleWidthPx(kGameItemWidth), shown * scaleHeightPx(kGameRowHeight));
     revealedGame_ = -1;
 }
 

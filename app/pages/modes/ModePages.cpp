@@ -163,6 +163,12 @@ ColorPage::ColorPage(PageContext& context, QWidget* parent)
     presetList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     presetList_->setStyleSheet(presetList_->styleSheet() + theme::darkScrollBarStyle());
     presetSwatches_.emplace(*presetList_);
+    // Four swatches show at once; more scroll. Fewer take only their rows, also
+    // once a deleted one has slid out.
+    presetSwatches_->setOnViewCount([this](std::size_t count) {
+        const int shown = static_cast<int>(std::min<std::size_t>(count, kPresetsShown));
+        presetList_->setFixedSize(scaleWidthPx(kPresetListWidth), shown * scaleHeightPx(kPresetRowHeight));
+    });
     right->addWidget(presetList_, 0, Qt::AlignHCenter);
     auto* add = new RoundButton(scaleHeightPx(80), this);
     add->setObjectName("ColorPage-buildAddItem");
@@ -185,9 +191,6 @@ void ColorPage::reloadPresetList() {
         swatch->showPreset(index, preset);
         return swatch;
     });
-    // Four swatches show at once; more scroll.
-    const int shown = std::min<int>(static_cast<int>(presetSwatches_->viewCount()), kPresetsShown);
-    presetList_->setFixedSize(scaleWidthPx(kPresetListWidth), shown * scaleHeightPx(kPresetRowHeight));
 }
 
 void ColorPage::playPresetRemoval(int index) { presetSwatches_->playRemoval(index, colorState().presets()); }

@@ -22,6 +22,7 @@ void KeyedListViews::reload(const std::vector<Id>& ids, const std::function<QWid
     leavingListId_.clear();
     ++generation_;
     list_.reloadAllItems(std::move(listed));
+    if (onViewCount_) onViewCount_(items_.size());
 }
 
 bool KeyedListViews::updateInPlace(const std::vector<Id>& ids,
@@ -56,6 +57,7 @@ void KeyedListViews::playRemoval(int index, const std::vector<Id>& ids) {
         if (generation != generation_) return;
         std::erase_if(items_, [&listId](const Item& item) { return item.listId == listId; });
         leavingListId_.clear();
+        if (onViewCount_) onViewCount_(items_.size());
     });
 }
 

@@ -35,6 +35,10 @@ public:
 
     explicit KeyedListViews(AnimatedItemList& list) : list_(list) {}
 
+    // Told the number of views whenever it changes (a list made anew, a view
+    // gone after its slide): a list sized by its items resizes there.
+    void setOnViewCount(std::function<void(std::size_t count)> onViewCount) { onViewCount_ = std::move(onViewCount); }
+
     // Makes the list anew: one view from `makeView(index)` for each id.
     void reload(const std::vector<Id>& ids, const std::function<QWidget*(std::size_t index)>& makeView);
     // When the views stand for `ids` (the one sliding out counted or not),
@@ -61,6 +65,7 @@ private:
     std::string leavingListId_;    // empty while none slides out
     int generation_ = 0;           // counts the lists made, so a late removal finds its own
     int nextListId_ = 0;
+    std::function<void(std::size_t count)> onViewCount_;
 };
 
 // KeyedListViews for views of type `View` that each show a `Record` (any type
@@ -72,6 +77,10 @@ public:
     using ShowRecord = std::function<void(View& view, int index, const Record& record)>;
 
     explicit KeyedListItems(AnimatedItemList& list) : views_(list) {}
+
+    void setOnViewCount(std::function<void(std::size_t count)> onViewCount) {
+        views_.setOnViewCount(std::move(onViewCount));
+    }
 
     void reload(const std::vector<Record>& records, const MakeView& makeView) {
         views_.reload(idsOf(records),
