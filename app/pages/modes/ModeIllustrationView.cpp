@@ -130,12 +130,8 @@ const QPixmap& ModeIllustrationView::scaledPicture(const IllustrationLayer& laye
         QStringLiteral("%1|%2x%3|%4").arg(QString::fromStdString(layer.path)).arg(box.width()).arg(box.height()).arg(layer.cover);
     auto found = scaled_.find(key);
     if (found != scaled_.end()) return *found;
-    const QPixmap image = assetImage(QString::fromStdString(layer.path));
-    QPixmap scaled;
-    if (!image.isNull() && !box.isEmpty()) {
-        scaled = image.scaled(box, layer.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
-                              Qt::SmoothTransformation);
-    }
+    const QPixmap scaled = scaledAssetImage(QString::fromStdString(layer.path), box,
+                                            layer.cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     return *scaled_.insert(key, scaled);
 }
 

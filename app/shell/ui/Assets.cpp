@@ -1,5 +1,6 @@
 #include "shell/ui/Assets.h"
 
+#include <QImage>
 #include <QPixmapCache>
 
 namespace luxa::shell {
@@ -23,6 +24,15 @@ QPixmap assetImage(const QString& relativePath) {
     if (QPixmapCache::find(path, &pixmap)) return pixmap;
     if (pixmap.load(path)) QPixmapCache::insert(path, pixmap);
     return pixmap;
+}
+
+QPixmap scaledAssetImage(const QString& relativePath, const QSize& box, Qt::AspectRatioMode mode) {
+    if (box.isEmpty()) return {};
+    QImage image;
+    if (!image.load(assetPath(relativePath))) return {};
+    // Converted while the full-size image is still the only copy; it goes when
+    // this returns.
+    return QPixmap::fromImage(image.scaled(box, mode, Qt::SmoothTransformation));
 }
 
 }  // namespace luxa::shell

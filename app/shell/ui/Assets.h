@@ -15,5 +15,9 @@ void setAssetDir(const std::filesystem::path& assetDir);
 QString assetPath(const QString& relativePath);
 // The image, cached; an empty pixmap when the file is missing.
 QPixmap assetImage(const QString& relativePath);
+// The image scaled into `box` as `mode` asks, not cached: a large picture shown
+// smaller (a mode page's illustration) is never kept at its full size, which
+// for the illustrations is several megabytes each.
+QPixmap scaledAssetImage(const QString& relativePath, const QSize& box, Qt::AspectRatioMode mode);
 
 }  // namespace luxa::shell
