@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include "ProgramIcon.h"
 #include "desktop/AppHost.h"
 #include "services/QtScreenInfo.h"
 #include "services/QtTrayIcon.h"
@@ -25,6 +26,7 @@ EngineHostWindow::~EngineHostWindow() { onDestroy(); }
 
 bool EngineHostWindow::createWindow(const QString& title, QPoint origin, QSize size) {
     setWindowTitle(title);
+    setWindowIcon(programIcon(project_.assetDir));
     // Qt scales logical pixels by the screen's device pixel ratio on its own.
     setGeometry(QRect(origin, size));
     return onCreate();

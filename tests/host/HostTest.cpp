@@ -1,8 +1,14 @@
-// The LUXA executable end to end on a private X server: one window titled "LUXA",
-// a second copy refused with exit code 1, and a clean exit when the window closes;
+// The LUXA executable end to end on a private X server: one window titled "LUXA"
+// carrying the program's icon, a second copy refused with exit code 1, and a clean
+// exit when the window closes;
 // a lock that cannot be taken and a start that fails end with exit code 1 too.
 
 #include <gtest/gtest.h>
+
+// Qt before Xlib, whose macros (Status, Bool) clash with Qt's names.
+#include <QColor>
+#include <QImage>
+#include <QString>
 
 #include <X11/Xlib.h>
 
@@ -11,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,6 +32,46 @@ namespace luxa::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The images of a _NET_WM_ICON property by their side: width, height, then
+// width x height ARGB pixels, one after another.
+std::map<int, QImage> iconImages(const std::vector<unsigned long>& data) {
+    std::map<int, QImage> images;
+    std::size_t at = 0;
+    while (at + 2 <= data.size()) {
+        const auto width = static_cast<int>(data[at]), height = static_cast<int>(data[at + 1]);
+        at += 2;
+        if (width <= 0 || height <= 0 || data.size() - at < static_cast<std::size_t>(width) * height) break;
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<QRgb>(data[at++] & 0xFFFFFFFFu));
+        }
+        if (width == height) images[width] = image;
+    }
+    return images;
+}
+
+// The visible pixels of the window's largest icon image against the shipped icon.
+int pixelsUnlikeTheShippedIcon(const QImage& shown) {
+    const auto file = std::filesystem::path(LUXA_EXECUTABLE).parent_path() / "data/assets/images/icon_LUXA.png";
+    const QImage shipped =
+        QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32).scaled(shown.size());
+    if (shipped.isNull()) return -1;
+    int unlike = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor a = shown.pixelColor(x, y), b = shipped.pixelColor(x, y);
+            // Faint edge pixels lose colour precision on the way through premultiplied alpha.
+            const bool faint = b.alpha() < 32;
+            if (std::abs(a.alpha() - b.alpha()) > 2 ||
+                (!faint && (std::abs(a.red() - b.red()) > 3 || std::abs(a.green() - b.green()) > 3 ||
+                            std::abs(a.blue() - b.blue()) > 3))) {
+                ++unlike;
+            }
+        }
+    }
+    return unlike;
+}
 
 TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     XvfbDisplay display;
@@ -43,6 +90,15 @@ TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     EXPECT_EQ(attrs.width, 1280);
     EXPECT_EQ(attrs.height, 720);
     EXPECT_TRUE(std::filesystem::is_directory(work / "user"));
+
+    // Task bars and switchers show the program's own icon, at the usual sizes.
+    const std::map<int, QImage> icons = iconImages(windows.cardinals(*window, "_NET_WM_ICON"));
+    for (const int side : {16, 32, 64, 256}) {
+        EXPECT_EQ(icons.count(side), 1u) << side << " pixels";
+    }
+    if (icons.count(256) == 1) {
+        EXPECT_EQ(pixelsUnlikeTheShippedIcon(icons.at(256)), 0);
+    }
 
     options.stderrFile = work / "second.err";
     ChildProcess second(LUXA_EXECUTABLE, options);

@@ -1,5 +1,7 @@
 #include "X11Windows.h"
 
+#include <X11/Xatom.h>
+
 #include <thread>
 
 namespace luxa::test {
@@ -35,6 +37,30 @@ XWindowAttributes X11Windows::attributes(Window w) {
     XWindowAttributes attrs{};
     XGetWindowAttributes(dpy_, w, &attrs);
     return attrs;
+}
+
+std::optional<std::pair<int, int>> X11Windows::rootPosition(Window w) {
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child)) return std::nullopt;
+    return std::make_pair(x, y);
+}
+
+std::vector<unsigned long> X11Windows::cardinals(Window w, const std::string& property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    // Xlib hands 32-bit items over as longs; the length is in 32-bit units.
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, property.c_str(), False), 0, 0x7fffffff / 4, False,
+                           XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
 }
 
 void X11Windows::requestClose(Window w) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace luxa::test {
@@ -26,6 +27,11 @@ public:
     // The first shown window titled `title`, polled until `timeout`.
     std::optional<Window> waitForMapped(const std::string& title, std::chrono::milliseconds timeout);
     XWindowAttributes attributes(Window w);
+    // Where the window's top-left corner is on the screen.
+    std::optional<std::pair<int, int>> rootPosition(Window w);
+    // A 32-bit property (such as "_NET_WM_ICON") as the server holds it; empty
+    // when the window does not carry it.
+    std::vector<unsigned long> cardinals(Window w, const std::string& property);
     void requestClose(Window w);
 
 private:
