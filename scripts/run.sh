@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh release
+# Only what the program starts: the host, its module with the assets, the
+# capture library and the native libraries (tests and benchmarks are not built).
+bash scripts/build.sh release LUXA
 
 exe="$PWD/build/release/bin/LUXA"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
