@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -148,31 +149,75 @@ TEST(ShellFrameWidget, TabClickSwitchesTopPagesWithTheLifecycleAndLanguageRelabe
 }
 
 // The bar lies over the top of the pages: its empty stretches leave the clicks
-// to the page's controls beneath, its own pieces keep theirs.
-TEST(ShellFrameWidget, TitleBarLeavesClicksOnItsEmptyStretchesToThePage) {
+// to the page's controls beneath, its own pieces keep theirs, and a press that
+// no page control takes drags the window, from anywhere on the bar.
+TEST(ShellFrameWidget, TitleBarLeavesClicksToPageControlsBeneathAndDragsFromEverywhereElse) {
     FrameHarness h;
     ShellFrame frame(ShellServices{h.clock, h.language, h.products, h.actions, h.window});
     frame.resize(1280, 720);
     frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     TitleBar& bar = frame.titleBar();
     const auto tabs = bar.tabs();
     ASSERT_FALSE(tabs.empty());
     // A page control between the last tab and minimise, reaching up into the bar.
     const int left = tabs.back()->geometry().right() + 20;
-    ASSERT_LT(left + 60, bar.minimiseButton()->x());
+    ASSERT_LT(left + 60, bar.minimiseButton()->x() - 60);
     auto* control = new QPushButton("page control", frame.topPage(frame.shownIndex()));
     control->setGeometry(left, 10, 60, 60);
     control->show();
+    int controlClicks = 0;
+    QObject::connect(control, &QPushButton::clicked, [&] { ++controlClicks; });
 
-    const QPoint middle = control->mapTo(&frame, control->rect().center());
-    ASSERT_TRUE(bar.geometry().contains(middle)) << "the control lies under the bar";
-    EXPECT_EQ(frame.childAt(middle), control);
+    const QPoint onControl = control->mapTo(&frame, control->rect().center());
+    ASSERT_TRUE(bar.geometry().contains(onControl)) << "the control lies under the bar";
+    EXPECT_EQ(frame.childAt(onControl), control);
     EXPECT_EQ(frame.childAt(tabs[0]->mapTo(&frame, tabs[0]->rect().center())), tabs[0]);
     EXPECT_EQ(frame.childAt(bar.closeButton()->mapTo(&frame, bar.closeButton()->rect().center())), bar.closeButton());
-    // The logo is the bar's own: a press there drags the window.
     auto* logo = bar.findChildren<QLabel*>().value(0);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(frame.childAt(logo->mapTo(&frame, logo->rect().center())), &bar);
+
+    // Pressed, moved by (20, 15) and released through the window, as the
+    // window system delivers them.
+    QWindow* window = frame.windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto dragFrom = [&](QPoint at) {
+        h.window.log.clear();
+        h.window.position = {100, 100};
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(20, 15));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(20, 15));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the release ends the drag";
+        return h.window.log;
+    };
+    struct Case {
+        const char* what;
+        QPoint at;
+        bool moves;
+    };
+    const QPoint emptyStretch(left + 90, onControl.y());
+    ASSERT_TRUE(bar.geometry().contains(emptyStretch));
+    ASSERT_EQ(frame.childAt(emptyStretch), frame.topPage(frame.shownIndex())) << "only the page's background beneath";
+    const Case cases[] = {
+        {"the empty stretch between the tabs and minimise", emptyStretch, true},
+        {"the top edge above the tabs", QPoint(tabs[0]->geometry().center().x(), 2), true},
+        {"the logo", logo->mapTo(&frame, logo->rect().center()), true},
+        {"the page control under the bar", onControl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> log = dragFrom(c.at);
+        if (c.moves) {
+            EXPECT_EQ(log, std::vector<std::string>{"move 120,115"});
+        } else {
+            EXPECT_TRUE(log.empty());
+        }
+    }
+    EXPECT_EQ(controlClicks, 1) << "the page control took its click";
+
+    // Below the bar the page's background is no handle.
+    EXPECT_TRUE(dragFrom(QPoint(emptyStretch.x(), bar.height() + 40)).empty());
 }
 
 TEST(ShellFrameWidget, DialogsAndToastsAreChildWidgetsOfTheWindow) {

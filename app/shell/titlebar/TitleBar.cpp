@@ -84,6 +84,10 @@ TitleBar::TitleBar(LanguageState& language, TitleBarActions& actions, WindowActi
     : QWidget(parent), language_(language), actions_(actions), window_(window) {
     setObjectName("TitleBar");
     setAttribute(Qt::WA_TranslucentBackground);
+    // The bar lets presses on its empty stretches through to the page beneath
+    // (limitHitArea); one that no page control takes rises to the bar's parent,
+    // and there it starts the drag.
+    if (parent != nullptr) parent->installEventFilter(this);
     language_.addListener(kListenerKey, [this] { rebuild(); });
     rebuild();
 }
@@ -212,22 +216,58 @@ void TitleBar::resizeEvent(QResizeEvent* event) {
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    startDrag(mapTo(window(), event->position()), false);
+}
+
+bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
+    // Only a press that reached the parent itself: every page control under the
+    // point had its chance and let it pass.
+    if (watched == parent() && event->type() == QEvent::MouseButtonPress && isVisible()) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && geometry().contains(press->position().toPoint())) {
+            startDrag(parentWidget()->mapTo(window(), press->position()), true);
+            press->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TitleBar::startDrag(QPointF windowPoint, bool grab) {
     // The window system moves the window itself where it can (snapping, other
     // screens, no lag behind the pointer); where it cannot (offscreen, no
     // window manager) the bar follows the pointer by hand.
     if (QWindow* handle = window()->windowHandle(); handle != nullptr && handle->startSystemMove()) return;
-    const QPointF p = mapTo(window(), event->position().toPoint());
-    drag_.start({p.x(), p.y()}, window_.windowPosition());
+    drag_.start({windowPoint.x(), windowPoint.y()}, window_.windowPosition());
+    if (grab) {
+        grabMouse();
+        grabbing_ = true;
+    }
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     if (!drag_.active()) return;
-    const QPointF p = mapTo(window(), event->position().toPoint());
+    const QPointF p = mapTo(window(), event->position());
     const desktop::Point to = drag_.moveTo({p.x(), p.y()});
     window_.moveWindow(to.x, to.y);
     drag_.windowMoved(window_.windowPosition());
 }
 
-void TitleBar::mouseReleaseEvent(QMouseEvent*) { drag_.end(); }
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) endDrag();
+}
+
+void TitleBar::hideEvent(QHideEvent* event) {
+    endDrag();
+    QWidget::hideEvent(event);
+}
+
+void TitleBar::endDrag() {
+    drag_.end();
+    if (grabbing_) {
+        grabbing_ = false;
+        releaseMouse();
+    }
+}
 
 }  // namespace luxa::shell

@@ -2,7 +2,8 @@
 // The application's own title bar over the top of the main frame: the logo block
 // (with the link icon or the product's model name), the top-page tabs, minimise
 // and close. Dragging the bar moves the window (the window system's move where
-// there is one).
+// there is one): from its own pieces, and from every stretch of it where no page
+// control beneath takes the press.
 
 #include <QWidget>
 
@@ -52,16 +53,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void limitHitArea();
+    // `windowPoint` in the window's coordinates. `grab`: the press went to another
+    // widget, so the bar takes the pointer for the rest of the drag.
+    void startDrag(QPointF windowPoint, bool grab);
+    void endDrag();
 
     LanguageState& language_;
     TitleBarActions& actions_;
     WindowActions& window_;
     TitleBarModel model_;
     WindowDrag drag_;
+    bool grabbing_ = false;
     std::vector<QWidget*> parts_;
     std::vector<KeyCapButton*> tabs_;
     QWidget* minimise_ = nullptr;
