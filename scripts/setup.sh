@@ -14,8 +14,9 @@ packages=(
   fonts-inter fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # display for the window, capture, input and tray tests (xauth: scripts/run.sh)
-  xvfb xauth xdotool trayer
+  # display for the window, capture, input and tray tests (xauth: scripts/run.sh;
+  # openbox: the window dragged under a window manager)
+  xvfb xauth xdotool trayer openbox
   # screen capture (shared memory, damage tracking, pipelined copies) and input listening
   libx11-dev libxext-dev libxdamage-dev libxfixes-dev libx11-xcb-dev libxcb-shm0-dev libxi-dev
   # audio level

@@ -92,7 +92,7 @@ TEST(Host, OneWindowTitledLuxaSecondCopyRefusedCleanExitOnClose) {
     EXPECT_TRUE(std::filesystem::is_directory(work / "user"));
 
     // Task bars and switchers show the program's own icon, at the usual sizes.
-    const std::map<int, QImage> icons = iconImages(windows.cardinals(*window, "_NET_WM_ICON"));
+    const std::map<int, QImage> icons = iconImages(windows.property32(*window, "_NET_WM_ICON"));
     for (const int side : {16, 32, 64, 256}) {
         EXPECT_EQ(icons.count(side), 1u) << side << " pixels";
     }

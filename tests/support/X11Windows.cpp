@@ -1,7 +1,5 @@
 #include "X11Windows.h"
 
-#include <X11/Xatom.h>
-
 #include <thread>
 
 namespace luxa::test {
@@ -46,7 +44,7 @@ std::optional<std::pair<int, int>> X11Windows::rootPosition(Window w) {
     return std::make_pair(x, y);
 }
 
-std::vector<unsigned long> X11Windows::cardinals(Window w, const std::string& property) {
+std::vector<unsigned long> X11Windows::property32(Window w, const std::string& property) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, left = 0;
@@ -54,7 +52,7 @@ std::vector<unsigned long> X11Windows::cardinals(Window w, const std::string& pr
     std::vector<unsigned long> values;
     // Xlib hands 32-bit items over as longs; the length is in 32-bit units.
     if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, property.c_str(), False), 0, 0x7fffffff / 4, False,
-                           XA_CARDINAL, &type, &format, &count, &left, &data) == Success &&
+                           AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
         data != nullptr && format == 32) {
         const auto* items = reinterpret_cast<const unsigned long*>(data);
         values.assign(items, items + count);

@@ -21,6 +21,7 @@ public:
     X11Windows& operator=(const X11Windows&) = delete;
 
     bool ok() const { return dpy_ != nullptr; }
+    Window root() const { return DefaultRootWindow(dpy_); }
 
     // Windows titled `title`; only those shown on screen when `mappedOnly`.
     std::vector<Window> withTitle(const std::string& title, bool mappedOnly);
@@ -29,9 +30,9 @@ public:
     XWindowAttributes attributes(Window w);
     // Where the window's top-left corner is on the screen.
     std::optional<std::pair<int, int>> rootPosition(Window w);
-    // A 32-bit property (such as "_NET_WM_ICON") as the server holds it; empty
-    // when the window does not carry it.
-    std::vector<unsigned long> cardinals(Window w, const std::string& property);
+    // A property of 32-bit items (such as "_NET_WM_ICON", or the root window's
+    // "_NET_SUPPORTED"), any type; empty when the window does not carry it.
+    std::vector<unsigned long> property32(Window w, const std::string& property);
     void requestClose(Window w);
 
 private:
