@@ -134,14 +134,24 @@ void dragTheBarAndClickUnderIt(bool withWindowManager) {
     ASSERT_EQ(qobject_cast<QAbstractButton*>(beneath), nullptr) << "no control beneath the empty middle";
     ASSERT_NE(beneath->objectName(), "TitleBar") << "the bar leaves its empty stretches to the page";
 
-    const auto before = screen.windowOnScreen();
-    ASSERT_TRUE(before.has_value());
+    // Where the window rests once the window manager has placed it.
+    std::optional<std::pair<int, int>> before;
+    ASSERT_TRUE(luxa.waitUntil(
+        [&] {
+            const auto now = screen.windowOnScreen();
+            luxa.settle(200ms);
+            before = screen.windowOnScreen();
+            return now.has_value() && now == before;
+        },
+        10s));
     const std::pair<int, int> from = screen.onScreen(*middle);
     constexpr int kDx = 150, kDy = 90;
     screen.moveTo(from);
     screen.pointer({"mousedown", "1"}, 300ms);
+    // One step at a time, each handled before the next: a loaded machine must
+    // not pile them up.
     for (int step = 1; step <= 6; ++step) {
-        screen.moveTo({from.first + kDx * step / 6, from.second + kDy * step / 6});
+        screen.moveTo({from.first + kDx * step / 6, from.second + kDy * step / 6}, 250ms);
     }
     screen.pointer({"mouseup", "1"}, 300ms);
     const std::pair<int, int> expected{before->first + kDx, before->second + kDy};
