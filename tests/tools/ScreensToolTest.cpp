@@ -79,8 +79,9 @@ TEST_P(ScreensToolTest, WritesOnlyItsPicturesAndFailsWhenOneCannotBeWritten) {
                                                   {"QT_QPA_PLATFORM", "offscreen"}},
                                   .workingDir = work,
                                   .stderrFile = dir / "stderr.txt"});
-    // Generous: the whole interface, twice, under the sanitizers on a busy machine.
-    const auto exit = tool.waitForExit(20min);
+    // Generous (the whole interface, twice, under the sanitizers on a busy
+    // machine takes a minute or two), yet within the test runner's own limit.
+    const auto exit = tool.waitForExit(9min);
     const std::string errors = readFile(dir / "stderr.txt");
     ASSERT_TRUE(exit.has_value()) << "no exit (or killed by a signal)\n" << errors;
     EXPECT_EQ(*exit, c.exitCode) << errors;
