@@ -1,8 +1,5 @@
 #include "EffectScreens.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <memory>
 
 #include "FrameScreen.h"
@@ -14,7 +11,6 @@
 #include "shell/frame/PageFactory.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/titlebar/TitleBar.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 
@@ -26,12 +22,6 @@ namespace {
 // The stored indexes of the scene and music mode tabs.
 constexpr int kSceneTab = 5;
 constexpr int kMusicTab = 6;
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 model::ModeEntry entry(int id, const char* name, std::vector<model::RgbColor> colors, int speed = 60) {
     model::ModeEntry e;
@@ -117,13 +107,14 @@ void renderEffectScreens(const FrameScreen& frameScreen) {
         frameScreen(
             name,
             [&](ShellFrame& frame) {
-                auto* page = dynamic_cast<EffectListPage*>(
-                    showModeTab(frame, kind == EffectKind::music ? kMusicTab : kSceneTab));
+                auto* page = required(dynamic_cast<EffectListPage*>(
+                                          showModeTab(frame, kind == EffectKind::music ? kMusicTab : kSceneTab)),
+                                      "effect list page");
                 if (page == nullptr) return;
-                settle(200);
+                runEvents(200);
                 act(*page);
-                settle(450);
-                if (auto* list = page->cardList()) list->finishAnimations();
+                runEvents(450);
+                if (auto* list = required(page->cardList(), "card list")) list->finishAnimations();
             },
             device.setup());
         *adjustNext = {};
@@ -150,12 +141,12 @@ void renderEffectScreens(const FrameScreen& frameScreen) {
     listScreen("effects-music-editor", EffectKind::music, [](FixtureEffectOps& ops) { ops.saved = 7; },
                [](EffectListPage& page) {
                    page.listState().editSelected();
-                   settle(100);
-                   if (auto* editor = page.openEditor()) editor->editorState().tapChip(1);
+                   runEvents(100);
+                   if (auto* editor = required(page.openEditor(), "effect editor")) editor->editorState().tapChip(1);
                });
     listScreen("effects-scene-editor", EffectKind::scene, [](FixtureEffectOps&) {}, [](EffectListPage& page) {
         page.listState().addEntry();
-        settle(100);
+        runEvents(100);
     });
 }
 

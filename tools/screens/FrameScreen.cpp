@@ -32,7 +32,7 @@ pages::HomePage* homePageOf(shell::ShellFrame& frame) {
 }
 
 shell::PageView* showModeTab(shell::ShellFrame& frame, int tab) {
-    pages::HomePage* home = homePageOf(frame);
+    pages::HomePage* home = required(homePageOf(frame), "home page");
     if (home == nullptr) return nullptr;
     frame.switcher().switchTo("HomePage");
     runEvents(150);
@@ -41,11 +41,11 @@ shell::PageView* showModeTab(shell::ShellFrame& frame, int tab) {
     // The offscreen pointer rests wherever the window put it: no hover.
     home->homeState().setHoveredTab(-1);
     frame.refreshTitleBar();
-    return home->tabPage(pages::positionOfTab(tab));
+    return required(home->tabPage(pages::positionOfTab(tab)), "page of the mode tab");
 }
 
 void showInModeArea(shell::ShellFrame& frame, int tab, QWidget* page) {
-    pages::HomePage* home = homePageOf(frame);
+    pages::HomePage* home = required(homePageOf(frame), "home page");
     if (home == nullptr) {
         delete page;
         return;

@@ -14,7 +14,6 @@
 #include "shell/dialogs/Toast.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/titlebar/TitleBar.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 
@@ -111,7 +110,7 @@ void renderGameScreens(const FrameScreen& frameScreen) {
         frameScreen(
             name,
             [&](ShellFrame& frame) {
-                auto* page = dynamic_cast<GamePage*>(showModeTab(frame, kGameTab));
+                auto* page = required(dynamic_cast<GamePage*>(showModeTab(frame, kGameTab)), "game page");
                 if (page == nullptr) return;
                 act(*page);
                 runEvents(300);
@@ -138,24 +137,28 @@ void renderGameScreens(const FrameScreen& frameScreen) {
         "games-game-page-zavel-music-blink", withOverlay(IllustrationOverlay::lightBar),
         [](GamePage& page) { page.gameState().onGameMusicSwitch(true); },
         [](GamePage& page) {
-            if (auto* picture = page.findChild<ModeIllustrationView*>("gameIllustration")) picture->settle();
+            if (auto* picture = required(page.findChild<ModeIllustrationView*>("gameIllustration"), "game picture")) {
+                picture->settle();
+            }
         });
     gamePage("games-game-page-tip", [](FixtureGameOps& ops) { ops.initTip_ = true; }, [](GamePage&) {});
     gamePage("games-game-key-page-editor", [](FixtureGameOps&) {}, [](GamePage& page) {
         page.gameState().editSelectedGame();
         runEvents(100);
-        if (auto* editor = page.openEditor()) editor->diyState().setExpanded(0);
+        if (auto* editor = required(page.openEditor(), "game key editor")) editor->diyState().setExpanded(0);
     });
     gamePage("games-pickers-full-toast", [](FixtureGameOps&) {}, [](GamePage& page) {
         page.gameState().editSelectedGame();
         runEvents(100);
-        auto* editor = page.openEditor();
+        auto* editor = required(page.openEditor(), "game key editor");
         if (editor == nullptr) return;
         editor->diyState().setExpanded(0);
         runEvents(50);
         // Ctrl+A is full: a third key is refused with the toast.
-        if (auto* key = editor->findChild<QAbstractButton*>("key66")) key->click();
-        if (auto* toast = dynamic_cast<Toast*>(editor->window()->findChild<QWidget*>("Toast"))) toast->settle();
+        if (auto* key = required(editor->findChild<QAbstractButton*>("key66"), "key B")) key->click();
+        if (auto* toast = required(dynamic_cast<Toast*>(editor->window()->findChild<QWidget*>("Toast")), "toast")) {
+            toast->settle();
+        }
     });
 }
 

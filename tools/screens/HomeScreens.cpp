@@ -14,7 +14,6 @@
 #include "model/store/FileWriter.h"
 #include "pages/home/HomePage.h"
 #include "shell/frame/SplashView.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 
@@ -52,7 +51,7 @@ void homeScreen(const FrameScreen& frameScreen, const QString& name, std::shared
     frameScreen(
         name,
         [&](shell::ShellFrame& frame) {
-            pages::HomePage* page = homePageOf(frame);
+            pages::HomePage* page = required(homePageOf(frame), "home page");
             if (page == nullptr) return;
             frame.switcher().switchTo("HomePage");
             runEvents(400);

@@ -14,6 +14,7 @@
 #include "engine/EngineAdapters.h"
 #include "engine/controllers/ModeControllerRegistry.h"
 #include "pages/modes/ModePages.h"
+#include "shell/controls/ToggleSwitch.h"
 
 namespace luxa::screens {
 
@@ -137,10 +138,13 @@ void renderModeScreens(const FrameScreen& frameScreen) {
          [&](model::ProductManager& products) { select(products, bar("/dev/ttyUSB0", model::kProductTypeZavel)); },
          {"SyncPage"},
          [](shell::PageView& page) {
-             if (auto* sync = dynamic_cast<pages::SyncPage*>(&page)) {
+             if (auto* sync = required(dynamic_cast<pages::SyncPage*>(&page), "sync page")) {
                  sync->musicSwitch().click();
-                 runEvents(100);
-                 if (auto* picture = sync->findChild<pages::ModeIllustrationView*>()) picture->settle();
+                 // The switch has slid over; the blink's next step is still far.
+                 runEvents(shell::ToggleSwitch::kSlideMs);
+                 if (auto* picture = required(sync->findChild<pages::ModeIllustrationView*>(), "sync picture")) {
+                     picture->settle();
+                 }
              }
          }},
         // Six presets of several colours (four show, the list scrolls), one
@@ -168,7 +172,9 @@ void renderModeScreens(const FrameScreen& frameScreen) {
          },
          {"ColorPage"},
          [](shell::PageView& page) {
-             if (auto* colour = dynamic_cast<pages::ColorPage*>(&page)) colour->colorState().setHoveredPresetIndex(1);
+             if (auto* colour = required(dynamic_cast<pages::ColorPage*>(&page), "colour page")) {
+                 colour->colorState().setHoveredPresetIndex(1);
+             }
          },
          true},
     };
@@ -209,6 +215,7 @@ void renderModeScreens(const FrameScreen& frameScreen) {
                 setup);
         }
     }
+    stores.flush();
 }
 
 }  // namespace luxa::screens

@@ -14,7 +14,6 @@
 #include "shell/devices/SerialPortListController.h"
 #include "shell/frame/PageFactory.h"
 #include "shell/page/LanguageState.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 

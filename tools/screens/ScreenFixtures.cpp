@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -16,9 +17,11 @@
 #include <functional>
 
 #include "desktop/DesktopServices.h"
+#include "model/ConfigStores.h"
 #include "model/KeyedThrottle.h"
 #include "model/PreferencesService.h"
 #include "model/ProductManager.h"
+#include "model/store/FileWriter.h"
 #include "pages/ProgramPages.h"
 #include "SettingsScreens.h"
 #include "paths/Paths.h"
@@ -41,7 +44,6 @@
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
-#include "time/QtScheduler.h"
 #include "HomeScreens.h"
 #include "ScreenKit.h"
 #include "SpecialScreens.h"
@@ -62,6 +64,9 @@ struct NoWindow final : WindowActions {
     void moveWindow(double, double) override {}
     void exitApp() override {}
 };
+
+// Room for every picture the pages load, decoded.
+constexpr int kPictureCacheKb = 256 * 1024;
 
 std::shared_ptr<model::ProductModel> lightBar() {
     auto product = model::createProductModel(2);
@@ -97,17 +102,30 @@ ScreenFixtures::ScreenFixtures(int screenWidth, int screenHeight) {
     if (!theme::registerFonts(QString::fromStdString((assets / "fonts").string()))) {
         std::fprintf(stderr, "luxa-screens: no font in %s/fonts; using the default font\n", assets.c_str());
     }
+    // Every screen builds a new frame whose pages load the same pictures again
+    // (the program builds its pages once): a cache that holds them all keeps
+    // each from being decoded once per screen.
+    QPixmapCache::setCacheLimit(kPictureCacheKb);
     UiScale::forThisThread() = UiScale{};
     UiScale::forThisThread().setScreen(screenWidth, screenHeight, 1);
     UiScale::forThisThread().computeWindowSize();
     // The frame screens below show the program's own pages, registered as the
     // program registers them.
     pages::registerProgramPages();
+    // The pages that read the program's own stores find them here, not in a
+    // user folder of the working folder.
+    model::ConfigStores::resetForThisThread(model::ConfigFolders{dir_.filePath("user").toStdString(),
+                                                                 model::ConfigFolders::fromPaths().assetConfigFolder});
     std::ofstream(dir_.filePath("config.json").toStdString()) << "{}";
     parts_ = std::make_unique<Parts>(dir_.path().toStdString());
 }
 
-ScreenFixtures::~ScreenFixtures() = default;
+ScreenFixtures::~ScreenFixtures() {
+    // Every write of the fixtures lands before their folder goes.
+    parts_.reset();
+    model::ConfigStores::forThisThread().flush();
+    model::FileWriter::shared().flush();
+}
 
 int ScreenFixtures::renderAll(const ScreenSink& sink) {
     setScreenSink(sink);
@@ -127,7 +145,11 @@ int ScreenFixtures::renderAll(const ScreenSink& sink) {
         frame.resize(windowWidth(), windowHeight());
         frame.show();
         runEvents(50);
-        arrange(frame);
+        try {
+            arrange(frame);
+        } catch (const std::exception& e) {
+            cannotDraw(QStringLiteral("it failed: %1").arg(QString::fromLocal8Bit(e.what())));
+        }
         frame.refreshTitleBar();
         runEvents(50);
         save(frame, name);
@@ -184,7 +206,8 @@ int ScreenFixtures::renderAll(const ScreenSink& sink) {
     dialogScreen("08-dialog-loading-background",
                  [&](ShellFrame& frame) { showLoadingBackgroundDialog(frame.dialogs(), p.language); });
     frameScreen("09-toast", [&](ShellFrame& frame) {
-        if (Toast* toast = showToast(&frame, QString::fromStdString(p.language.translate("successResetDefault")))) {
+        if (Toast* toast = required(showToast(&frame, QString::fromStdString(p.language.translate("successResetDefault"))),
+                                    "toast")) {
             toast->settle();
         }
     }, {});
@@ -194,7 +217,8 @@ int ScreenFixtures::renderAll(const ScreenSink& sink) {
     frameScreen(
         "11-route-page-back-button",
         [&](ShellFrame& frame) {
-            PageView* page = PageFactory::forThisThread().build("GameKeyDiyPage", frame.pageContext(), nullptr);
+            PageView* page = required(PageFactory::forThisThread().build("GameKeyDiyPage", frame.pageContext(), nullptr),
+                                      "game key page");
             if (page == nullptr) return;
             showInModeArea(frame, 2, page);
             page->state().enableBackButton();

@@ -23,6 +23,7 @@ public:
 
 private:
     struct Parts;
+    ScreensTime time_;
     QTemporaryDir dir_;
     std::unique_ptr<Parts> parts_;
 };

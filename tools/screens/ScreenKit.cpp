@@ -1,15 +1,13 @@
 #include "ScreenKit.h"
 
-#include <QEventLoop>
 #include <QPalette>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 
@@ -20,22 +18,18 @@ ScreenSink& sink() {
     return current;
 }
 
-}  // namespace
-
-Scheduler& screensScheduler() {
-    // Never destroyed: what holds it may live until the process ends.
-    static auto* scheduler = new QtScheduler;
-    return *scheduler;
+// Why the screen being drawn cannot be drawn; empty while it can.
+QString& failure() {
+    static QString why;
+    return why;
 }
+
+}  // namespace
 
 int windowWidth() { return static_cast<int>(std::lround(shell::scaleWidth(1920))); }
 int windowHeight() { return static_cast<int>(std::lround(shell::scaleHeight(1080))); }
 
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+void runEvents(int ms) { moveTimeOn(std::chrono::milliseconds(ms)); }
 
 void prepareScreenWindow(QWidget& window) {
     window.resize(windowWidth(), windowHeight());
@@ -47,6 +41,18 @@ void prepareScreenWindow(QWidget& window) {
 
 void setScreenSink(ScreenSink next) { sink() = std::move(next); }
 
-bool deliverScreen(QWidget& widget, const QString& name) { return !sink() || sink()(widget, name); }
+void cannotDraw(const QString& why) {
+    // The first reason is the one that matters; what follows from it adds nothing.
+    if (failure().isEmpty()) failure() = why;
+}
+
+bool deliverScreen(QWidget& widget, const QString& name) {
+    if (!failure().isEmpty()) {
+        std::fprintf(stderr, "luxa-screens: cannot draw %s: %s\n", qPrintable(name), qPrintable(failure()));
+        failure().clear();
+        return false;
+    }
+    return !sink() || sink()(widget, name);
+}
 
 }  // namespace luxa::screens

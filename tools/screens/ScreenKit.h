@@ -1,19 +1,17 @@
 #pragma once
 // What the screens of every area share: the window size, letting the pages'
-// timers and animations run, a bare window in the page background, handing a
-// finished screen on, and a device thread that sends nothing.
+// timers and animations run (on the screens' own clock), a bare window in the
+// page background, handing a finished screen on, and a device thread that sends
+// nothing.
 
 #include <QString>
 
 #include <functional>
 
+#include "ScreenTime.h"
 #include "device/colour/ColorOutput.h"
 
 class QWidget;
-
-namespace luxa {
-class Scheduler;
-}  // namespace luxa
 
 namespace luxa::screens {
 
@@ -22,12 +20,8 @@ namespace luxa::screens {
 int windowWidth();
 int windowHeight();
 
-// The one scheduler of the screens, as the program has one: services the pages
-// keep for the whole run (a throttle of the special pages) hold on to it.
-Scheduler& screensScheduler();
-
-// Runs the event loop for `ms` milliseconds, so timers and animations move on as
-// they would on screen.
+// Lets `ms` milliseconds of the screens' clock pass, so timers and animations
+// move on as they would on screen in that time (without waiting for it).
 void runEvents(int ms);
 
 // Sizes `window` to the program's window and fills it with the page background.
@@ -40,8 +34,22 @@ void prepareScreenWindow(QWidget& window);
 using ScreenSink = std::function<bool(QWidget& screen, const QString& name)>;
 void setScreenSink(ScreenSink sink);
 
-// Hands `widget`, drawn as the screen `name`, to the sink; false when it failed.
+// Hands `widget`, drawn as the screen `name`, to the sink; false when it failed
+// or the screen could not be drawn as asked (cannotDraw).
 bool deliverScreen(QWidget& widget, const QString& name);
+
+// Marks the screen being drawn as one that could not be drawn as asked (a page
+// or control it shows is missing), with the reason: it is not handed on, and
+// the run fails. Cleared when the screen is delivered.
+void cannotDraw(const QString& why);
+
+// `found`, or null after marking the screen as one that cannot be drawn for
+// want of `what`.
+template <class T>
+T* required(T* found, const char* what) {
+    if (found == nullptr) cannotDraw(QStringLiteral("no %1").arg(QLatin1String(what)));
+    return found;
+}
 
 // The screens send nothing to a device.
 struct NoDeviceThread final : device::DeviceThreadClient {

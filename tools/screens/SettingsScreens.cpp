@@ -42,7 +42,9 @@ void renderSettingsScreens(const QString& workFolder, const FrameScreen& frameSc
             [&](shell::ShellFrame& frame) {
                 frame.switcher().switchTo("SettingHomePage");
                 runEvents(200);
-                auto* home = dynamic_cast<SettingHomePage*>(frame.topPage(frame.switcher().indexOf("SettingHomePage")));
+                auto* home = required(
+                    dynamic_cast<SettingHomePage*>(frame.topPage(frame.switcher().indexOf("SettingHomePage"))),
+                    "settings page");
                 if (home == nullptr) return;
                 if (tab != 0) home->homeState().switchSettingTab(tab);
                 runEvents(1000);  // the lists slide in
@@ -52,7 +54,7 @@ void renderSettingsScreens(const QString& workFolder, const FrameScreen& frameSc
     };
     settingsScreen("settings-general", 0, {});
     settingsScreen("settings-general-tray-question", 0, [](SettingHomePage& home) {
-        if (auto* page = dynamic_cast<GeneralPreferencesPage*>(home.tabPage(0))) {
+        if (auto* page = required(dynamic_cast<GeneralPreferencesPage*>(home.tabPage(0)), "general settings")) {
             page->generalState().toggle(GeneralSwitch::tray, true);
         }
         runEvents(400);
@@ -62,7 +64,9 @@ void renderSettingsScreens(const QString& workFolder, const FrameScreen& frameSc
     for (const char* status : {"alreadyUpdate", "newVersionUpdate", "loading", "checkFailed"}) {
         settingsScreen(QString("settings-version-%1").arg(status), 2, [status](SettingHomePage& home) {
             // The status as the update check sets it.
-            if (auto* page = dynamic_cast<VersionUpdatePage*>(home.tabPage(2))) page->versionState().showStatusForScreens(status);
+            if (auto* page = required(dynamic_cast<VersionUpdatePage*>(home.tabPage(2)), "version page")) {
+                page->versionState().showStatusForScreens(status);
+            }
             runEvents(50);
         });
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include "shell/frame/ShellFrame.h"
 #include "model/KeyedThrottle.h"
 #include "model/ProductManager.h"
+#include "model/store/FileWriter.h"
 #include "pages/special/LightBarPage.h"
 #include "pages/special/RegisterSpecialPages.h"
 #include "pages/special/SpecialProductHomePage.h"
@@ -22,7 +24,6 @@
 #include "shell/frame/PageFactory.h"
 #include "shell/page/LanguageState.h"
 #include "shell/ui/UiScale.h"
-#include "time/QtScheduler.h"
 
 namespace luxa::screens {
 
@@ -169,7 +170,8 @@ int renderSpecialScreens(const FrameScreen& frameScreen) {
     {
         World world;
         world.selection.selectedId = world.bar->getIdentityID();
-        model::LightBarUserConfigStore store(std::filesystem::temp_directory_path() / "luxa-screens-nimraZavel.json",
+        QTemporaryDir dir;
+        model::LightBarUserConfigStore store(dir.filePath("nimraZavel.json").toStdString(),
                                              model::JsonFileStore::Mode::CreateIfMissing);
         model::LightBarConfigService config(store);
         SpecialViewModel argument;
@@ -195,6 +197,7 @@ int renderSpecialScreens(const FrameScreen& frameScreen) {
                 },
                 setupOf(world));
         }
+        model::FileWriter::shared().flush();
     }
     return 0;
 }

@@ -1,16 +1,18 @@
 // luxa-screens FOLDER: draws every screen of the interface, with fixture devices
 // and settings, offscreen, one PNG per screen, for people to look at: the 1280 x
 // 720 window of a 1920 x 1080 screen in FOLDER/1280x720, and the window of a
-// 2560 x 1440 screen in FOLDER/1707x960.
+// 2560 x 1440 screen in FOLDER/1707x960. It writes nothing anywhere else (the
+// fixtures' settings live in a temporary folder, removed at the end), and a
+// screen that could not be drawn or written fails the run.
 
 #include <QApplication>
-#include <QDir>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "PictureFolder.h"
 #include "ScreenFixtures.h"
 
 namespace {
@@ -42,23 +44,18 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const ScreenSize screen : kScreens) {
         luxa::screens::ScreenFixtures fixtures(screen.width, screen.height);
-        const QString folder = QStringLiteral("%1/%2x%3")
-                                   .arg(QString::fromLocal8Bit(argv[1]))
-                                   .arg(luxa::screens::windowWidth())
-                                   .arg(luxa::screens::windowHeight());
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "luxa-screens: cannot create %s\n", qPrintable(folder));
-            return 1;
-        }
-        failures += fixtures.renderAll([&folder](QWidget& widget, const QString& name) {
-            const QString path = folder + "/" + name + ".png";
-            if (!widget.grab().save(path)) {
-                std::fprintf(stderr, "luxa-screens: cannot write %s\n", qPrintable(path));
-                return false;
-            }
-            std::printf("%s\n", qPrintable(path));
-            return true;
-        });
+        luxa::screens::PictureFolder pictures(QStringLiteral("%1/%2x%3")
+                                                  .arg(QString::fromLocal8Bit(argv[1]))
+                                                  .arg(luxa::screens::windowWidth())
+                                                  .arg(luxa::screens::windowHeight()));
+        if (!pictures.create()) return 1;
+        failures += fixtures.renderAll(
+            [&pictures](QWidget& screen, const QString& name) { return pictures.write(screen, name); });
+        failures += pictures.finish();
     }
-    return failures == 0 ? 0 : 1;
+    if (failures > 0) {
+        std::fprintf(stderr, "luxa-screens: %d screen%s not drawn\n", failures, failures == 1 ? "" : "s");
+        return 1;
+    }
+    return 0;
 }

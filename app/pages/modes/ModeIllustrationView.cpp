@@ -85,17 +85,21 @@ QRect ModeIllustrationView::drawingAtDesignSize() {
         }
     }
     setGeometry(kept);
-    // Drawn: clearly apart from the page's background colour.
-    const QColor background = QColor::fromRgba(theme::kBackground);
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    // Drawn: clearly apart from the page's background colour. Every pixel of the
+    // design box is looked at once per view, so this is plain integer work that
+    // a build without optimisation runs quickly too.
+    const int red = qRed(theme::kBackground), green = qGreen(theme::kBackground), blue = qBlue(theme::kBackground);
+    const int columns = image.width(), rows = image.height();
+    int left = columns, top = rows, right = -1, bottom = -1;
+    for (int y = 0; y < rows; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < columns; ++x) {
             const QRgb c = line[x];
             if (qAlpha(c) < 64) continue;
-            const int d = std::max({std::abs(qRed(c) - background.red()), std::abs(qGreen(c) - background.green()),
-                                    std::abs(qBlue(c) - background.blue())});
-            if (d <= kDrawnDifference) continue;
+            if (std::abs(qRed(c) - red) <= kDrawnDifference && std::abs(qGreen(c) - green) <= kDrawnDifference &&
+                std::abs(qBlue(c) - blue) <= kDrawnDifference) {
+                continue;
+            }
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);

@@ -1,42 +1,42 @@
-#include "FakeScheduler.h"
+#include "time/ManualScheduler.h"
 
 #include <algorithm>
 
-namespace luxa::test {
+namespace luxa {
 
 // Starts well away from the clock's epoch so code that subtracts times never sees
 // a negative or zero "now".
-FakeScheduler::FakeScheduler() : start_(MonotonicTime{} + std::chrono::hours(1)), now_(start_) {}
+ManualScheduler::ManualScheduler() : start_(MonotonicTime{} + std::chrono::hours(1)), now_(start_) {}
 
-TimerId FakeScheduler::after(Millis delay, Callback fn) { return add(std::max(delay, Millis{0}), Millis{0}, std::move(fn)); }
+TimerId ManualScheduler::after(Millis delay, Callback fn) { return add(std::max(delay, Millis{0}), Millis{0}, std::move(fn)); }
 
-TimerId FakeScheduler::every(Millis period, Callback fn) {
+TimerId ManualScheduler::every(Millis period, Callback fn) {
     const Millis p = std::max(period, Millis{1});
     return add(p, p, std::move(fn));
 }
 
-TimerId FakeScheduler::add(Millis delay, Millis period, Callback fn) {
+TimerId ManualScheduler::add(Millis delay, Millis period, Callback fn) {
     const TimerId id = nextId_++;
     timers_.emplace(id, Entry{now_ + delay, period, std::make_shared<Callback>(std::move(fn))});
     return id;
 }
 
-bool FakeScheduler::cancel(TimerId id) { return timers_.erase(id) > 0; }
+bool ManualScheduler::cancel(TimerId id) { return timers_.erase(id) > 0; }
 
-std::map<TimerId, FakeScheduler::Entry>::iterator FakeScheduler::nextDue() {
+std::map<TimerId, ManualScheduler::Entry>::iterator ManualScheduler::nextDue() {
     // Ids grow with creation order, so the first minimum found is the oldest timer.
     return std::min_element(timers_.begin(), timers_.end(),
                             [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
 }
 
-std::optional<Millis> FakeScheduler::nextDueIn() const {
+std::optional<Millis> ManualScheduler::nextDueIn() const {
     if (timers_.empty()) return std::nullopt;
     auto it = std::min_element(timers_.begin(), timers_.end(),
                                [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
     return std::chrono::duration_cast<Millis>(it->second.due - now_);
 }
 
-void FakeScheduler::fire(std::map<TimerId, Entry>::iterator it) {
+void ManualScheduler::fire(std::map<TimerId, Entry>::iterator it) {
     now_ = std::max(now_, it->second.due);
     std::shared_ptr<Callback> fn = it->second.fn;  // survives a cancel from inside
     if (it->second.period.count() == 0) {
@@ -47,7 +47,7 @@ void FakeScheduler::fire(std::map<TimerId, Entry>::iterator it) {
     runGuarded(*fn);
 }
 
-void FakeScheduler::advance(Millis by) {
+void ManualScheduler::advance(Millis by) {
     const MonotonicTime target = now_ + std::max(by, Millis{0});
     for (;;) {
         auto it = nextDue();
@@ -57,11 +57,11 @@ void FakeScheduler::advance(Millis by) {
     now_ = target;
 }
 
-bool FakeScheduler::runNext() {
+bool ManualScheduler::runNext() {
     auto it = nextDue();
     if (it == timers_.end()) return false;
     fire(it);
     return true;
 }
 
-}  // namespace luxa::test
+}  // namespace luxa
