@@ -22,10 +22,10 @@ class ExitTakeover {
 public:
     // After an exit signal, how long the main thread has to end the program
     // itself (its exit sequence takes about 600 ms).
-    static constexpr Millis kMainThreadGrace{1200};
+    static constexpr Millis kMainThreadGrace{1000};
     // How long the device thread then has for its last frames (at most 200 ms of
     // drain) and the closing of its ports.
-    static constexpr Millis kDeviceThreadBudget{600};
+    static constexpr Millis kDeviceThreadBudget{500};
 
     struct Plan {
         device::MessagePort deviceThread;  // unset: nothing to ask

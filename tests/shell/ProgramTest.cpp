@@ -276,7 +276,7 @@ TEST_P(ProgramExitWithoutTheMainThread, TheProgramEndsWithinSecondsWithTheBarDar
     }
     const std::string err = readFile(work / "err");
     ASSERT_EQ(exitCode, std::optional<int>(0)) << err;
-    // About 1.8 s by design (1.2 s for the main thread, at most 0.6 s for the
+    // About 1.5 s by design (1 s for the main thread, at most 0.5 s for the
     // device thread); the slack is for a loaded machine running sanitizers.
     EXPECT_LT(took, 6s) << err;
     EXPECT_NE(err.find("did not end the program within"), std::string::npos) << err;
