@@ -31,7 +31,20 @@ private:
 }  // namespace
 
 DeviceCommunicateThread::DeviceCommunicateThread(DeviceLinkOptions options)
-    : WorkerThread(kDeviceCommunicateThread), options_(std::move(options)) {}
+    : WorkerThread(kDeviceCommunicateThread), options_(std::move(options)) {
+    addHandler(kExitNowMessage, [](WorkerThread& self, const WorkerMessage& message) {
+        const auto* reply = std::get_if<MessagePort>(&message.payload);
+        if (message.kind != MessageKind::control || message.name != kExitNowMessage || reply == nullptr) return;
+        // Only this class adds the handler, and a copy carries it to a copy of itself.
+        static_cast<DeviceCommunicateThread&>(self).exitNow(*reply);
+    });
+}
+
+void DeviceCommunicateThread::exitNow(const MessagePort& reply) {
+    const MessagePort answer = reply;  // the message may not outlive the kill
+    killSelf();
+    answer.send(WorkerMessage{MessageKind::control, kExitNowMessage, true});
+}
 
 DeviceCommunicateThread::DeviceCommunicateThread(const DeviceCommunicateThread& other)
     : WorkerThread(other), options_(other.options_), running_(other.running_) {}

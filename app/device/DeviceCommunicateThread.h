@@ -49,6 +49,8 @@ protected:
     void onMainData(const WorkerPayload& payload) override;
 
 private:
+    // The "exitNow" message: the kill, then the answer on `reply`.
+    void exitNow(const MessagePort& reply);
     void attachSerialPortService();
     // On the kill: the held lights-off requests become frames and every frame
     // still waiting is written (bounded), with a line on stderr saying so.

@@ -57,6 +57,10 @@ enum class MessageKind { control, data, raw };
 inline constexpr const char* kKillMessage = "kill";
 inline constexpr const char* kPauseMessage = "pause";
 inline constexpr const char* kMainSendMessage = "mainSend";
+// The device thread's kill from outside the main thread, when the main thread
+// cannot run the exit: its payload is the MessagePort that hears {"exitNow", true}
+// once the thread has written its last frames and closed its ports.
+inline constexpr const char* kExitNowMessage = "exitNow";
 
 struct WorkerMessage {
     MessageKind kind = MessageKind::raw;

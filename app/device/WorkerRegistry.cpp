@@ -68,6 +68,11 @@ bool WorkerRegistry::hasPort(const std::string& workerName) const {
     return handle != nullptr && handle->port.isSet();
 }
 
+MessagePort WorkerRegistry::portOf(const std::string& workerName) const {
+    Handle* handle = find(workerName);
+    return handle != nullptr ? handle->port : MessagePort{};
+}
+
 void WorkerRegistry::addWorkerListener(const std::string& workerName, const std::string& listenerName,
                                        Listener listener) {
     Handle* handle = find(workerName);

@@ -54,6 +54,9 @@ public:
     WorkerThread* findWorker(const std::string& workerName) const;
     // Whether the worker's handshake has arrived.
     bool hasPort(const std::string& workerName) const;
+    // The worker's own port (a copy, usable from any thread); unset while its
+    // handshake has not arrived.
+    MessagePort portOf(const std::string& workerName) const;
 
     // Adds a listener for what the worker sends; one of the same name is replaced
     // (it keeps its place in the order).

@@ -99,9 +99,10 @@ protected:
     virtual void onResume() {}
     // A "mainSend" payload that arrived while the worker runs (not paused).
     virtual void onMainData(const WorkerPayload& payload) { (void)payload; }
+    // What the "kill" message does: onStop, then the thread ends.
+    void killSelf();
 
 private:
-    void killSelf();
     void setPaused(bool value);
     void dispatchMainData(const WorkerPayload& payload);
 

@@ -6,6 +6,7 @@
 
 #include "model/ConfigStores.h"
 #include "model/DebugPrint.h"
+#include "device/WorkerNames.h"
 #include "model/ProductManager.h"
 #include "shell/ErrorGuard.h"
 #include "shell/WorkerJoin.h"
@@ -27,15 +28,32 @@ ProgramRuntime::ProgramRuntime(desktop::WindowControlService* window)
     });
 }
 
-void ProgramRuntime::joinWorkerThreads() { joinWorkersOrEndProcess(runtime_, kJoinTimeout, 0); }
+void ProgramRuntime::joinWorkerThreads() {
+    joinWorkersOrEndProcess(runtime_, kJoinTimeout, 0);
+    takeover_.workersEnded();
+}
 
 void ProgramRuntime::watchExitSignals() {
     if (exitSignals_) return;
     runReportingErrors([this] {
-        exitSignals_ = std::make_unique<process::ExitSignalWatcher>([this](int signal) {
-            runReportingErrors([&] { model::debugPrint("LUXA: exit requested by signal " + std::to_string(signal)); });
-            window_.exitApp();
-        });
+        exitSignals_ = std::make_unique<process::ExitSignalWatcher>(
+            [this](int signal) {
+                runReportingErrors(
+                    [&] { model::debugPrint("LUXA: exit requested by signal " + std::to_string(signal)); });
+                window_.exitApp();
+            },
+            ExitTakeover::kMainThreadGrace, [this](int signal) { takeover_.endProgram(signal); });
+    });
+    if (!exitSignals_) return;
+    publishTakeover();
+    // The device thread's port arrives after the start and the preference may
+    // change at any time; a busy main thread leaves the last one standing.
+    scheduler_.every(kTakeoverRefresh, [this] { publishTakeover(); });
+}
+
+void ProgramRuntime::publishTakeover() {
+    runReportingErrors([this] {
+        takeover_.publish({engine_.workers().portOf(device::kDeviceCommunicateThread), window_.lightsOffAtExit()});
     });
 }
 

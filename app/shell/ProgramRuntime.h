@@ -16,6 +16,7 @@
 #include "device/QtWorkerRuntime.h"
 #include "process/ExitSignals.h"
 #include "shell/AppEngine.h"
+#include "shell/ExitTakeover.h"
 #include "shell/WindowController.h"
 #include "time/QtScheduler.h"
 
@@ -40,9 +41,13 @@ public:
     void joinWorkerThreads();
 
     // From now on SIGTERM, SIGINT and SIGHUP run the exit sequence, as the close
-    // button does, instead of ending the process at once. A watcher that cannot
-    // be set up is reported; the signals then keep their default.
+    // button does, instead of ending the process at once. When the main thread
+    // has not ended the program ExitTakeover::kMainThreadGrace after the signal,
+    // the watcher's thread ends it (ExitTakeover.h); what it needs is published
+    // every kTakeoverRefresh. A watcher that cannot be set up is reported; the
+    // signals then keep their default.
     void watchExitSignals();
+    static constexpr Millis kTakeoverRefresh{1000};
 
 private:
     explicit ProgramRuntime(desktop::WindowControlService* window);
@@ -52,6 +57,9 @@ private:
     AppEngine engine_;
     WindowController window_;
     QObject quitWatch_;
+    void publishTakeover();
+
+    ExitTakeover takeover_;
     std::unique_ptr<process::ExitSignalWatcher> exitSignals_;
 };
 

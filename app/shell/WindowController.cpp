@@ -29,6 +29,10 @@ void WindowController::exitApp() {
     });
 }
 
+bool WindowController::lightsOffAtExit() const {
+    return exitEntries_ > 0 && stores_.preferences().getIsCloseAppToOffLightKey();
+}
+
 void WindowController::switchLightsOff() {
     if (!stores_.preferences().getIsCloseAppToOffLightKey()) return;
     device::ColorOutput& output = engine_.colorOutput();

@@ -48,6 +48,8 @@ public:
 
     void addExitEntry() { ++exitEntries_; }
     std::size_t exitEntryCount() const { return exitEntries_; }
+    // Whether an exit now would switch the lights off.
+    bool lightsOffAtExit() const;
 
     // The exit sequence above. Never throws: a failing lights-off is reported and
     // the exit goes on.

@@ -6,11 +6,18 @@
 // into a call on the main thread's event loop instead, so the program can leave
 // the way its close button does.
 //
+// The main thread may be too busy to answer (a huge file being read, a stuck
+// call), and a request to end must not wait for it: when the process still runs
+// `lateAfter` after the first signal, the watcher's own thread calls `onLate`,
+// which ends the program without the main thread.
+//
 // The handler does nothing but write the signal's number into a pipe (write is
-// async-signal-safe; errno is kept as it was); a socket notifier on the pipe's
-// other end runs the callback on the event loop, where anything may be done.
+// async-signal-safe; errno is kept as it was). A thread of the watcher waits on
+// the pipe's other end: it queues the call for the main thread's event loop and
+// keeps the time.
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -25,10 +32,15 @@ public:
 
     // Main thread, with the Qt application present. From now on each of the three
     // signals calls `onExitRequested` (once per signal received; it must not
-    // throw) on this thread's event loop. Throws std::system_error when the pipe or a handler cannot be
-    // set up (nothing is changed then). One watcher at a time.
-    explicit ExitSignalWatcher(Callback onExitRequested);
-    // Puts the earlier handlers back.
+    // throw) on this thread's event loop. When `onLate` is set, it is called once,
+    // on the watcher's thread, `lateAfter` after the first signal, unless the
+    // process has ended by then (it must not throw; it is expected to end the
+    // process). Throws std::system_error when the pipe, a handler or the thread
+    // cannot be set up (nothing is changed then). One watcher at a time.
+    explicit ExitSignalWatcher(Callback onExitRequested, std::chrono::milliseconds lateAfter = {},
+                               Callback onLate = {});
+    // Stops the thread (an `onLate` that is running is waited for) and puts the
+    // earlier handlers back.
     ~ExitSignalWatcher();
     ExitSignalWatcher(const ExitSignalWatcher&) = delete;
     ExitSignalWatcher& operator=(const ExitSignalWatcher&) = delete;

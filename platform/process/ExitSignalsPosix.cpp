@@ -1,13 +1,17 @@
 #include "process/ExitSignals.h"
 
-#include <QSocketNotifier>
+#include <QCoreApplication>
+#include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "posix/FileDescriptor.h"
@@ -33,15 +37,34 @@ extern "C" void onExitSignal(int signal) {
 
 [[noreturn]] void throwErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
+std::pair<FileDescriptor, FileDescriptor> makePipe(const char* what) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throwErrno(what);
+    return {FileDescriptor(fds[0]), FileDescriptor(fds[1])};
+}
+
 }  // namespace
 
 struct ExitSignalWatcher::State {
     FileDescriptor readEnd;
     FileDescriptor writeEnd;
-    std::unique_ptr<QSocketNotifier> notifier;
-    Callback callback;
+    FileDescriptor stopRead;  // written to once by the destructor: the thread ends
+    FileDescriptor stopWrite;
+    // Lives on the main thread; the calls queued on it go when it goes.
+    std::unique_ptr<QObject> receiver;
+    Callback callback;  // touched on the main thread only
+    std::chrono::milliseconds lateAfter{};
+    Callback onLate;  // touched on the watcher's thread only, once it runs
     std::array<struct sigaction, kSignals.size()> previous{};
     std::size_t installed = 0;
+    std::thread thread;
+
+    void stopThread() {
+        if (!thread.joinable()) return;
+        const unsigned char stop = 1;
+        [[maybe_unused]] const ssize_t n = ::write(stopWrite.get(), &stop, 1);
+        thread.join();
+    }
 
     void restoreHandlers() {
         for (std::size_t i = installed; i > 0; --i) ::sigaction(kSignals[i - 1], &previous[i - 1], nullptr);
@@ -49,32 +72,69 @@ struct ExitSignalWatcher::State {
         gWriteEnd.store(-1);
     }
 
-    void readRequests() {
-        unsigned char bytes[16];
+    // The watcher's thread: hands each signal to the main thread and, after the
+    // first one, keeps the deadline of `onLate`.
+    void watch() {
+        using Clock = std::chrono::steady_clock;
+        bool counting = false;
+        Clock::time_point deadline{};
+        int firstSignal = 0;
         for (;;) {
-            const ssize_t n = ::read(readEnd.get(), bytes, sizeof bytes);
-            if (n <= 0) return;  // drained (EAGAIN), or nothing more will come
-            for (ssize_t i = 0; i < n; ++i) {
-                if (callback) callback(bytes[i]);
+            int timeout = -1;
+            if (counting) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+                timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+            }
+            pollfd fds[2] = {{readEnd.get(), POLLIN, 0}, {stopRead.get(), POLLIN, 0}};
+            const int ready = ::poll(fds, 2, timeout);
+            if (ready < 0 && errno != EINTR) return;
+            if (fds[1].revents != 0) return;
+            if (ready > 0 && fds[0].revents != 0) {
+                unsigned char bytes[16];
+                const ssize_t n = ::read(readEnd.get(), bytes, sizeof bytes);
+                for (ssize_t i = 0; i < n; ++i) {
+                    const int signal = bytes[i];
+                    QObject* target = receiver.get();
+                    QMetaObject::invokeMethod(
+                        target, [this, signal] { callback(signal); }, Qt::QueuedConnection);
+                    if (!counting && onLate) {
+                        counting = true;
+                        deadline = Clock::now() + lateAfter;
+                        firstSignal = signal;
+                    }
+                }
+            }
+            if (counting && Clock::now() >= deadline) {
+                counting = false;
+                Callback late = std::exchange(onLate, {});
+                if (late) late(firstSignal);
             }
         }
     }
 };
 
-ExitSignalWatcher::ExitSignalWatcher(Callback onExitRequested) : state_(std::make_unique<State>()) {
+ExitSignalWatcher::ExitSignalWatcher(Callback onExitRequested, std::chrono::milliseconds lateAfter, Callback onLate)
+    : state_(std::make_unique<State>()) {
     state_->callback = std::move(onExitRequested);
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throwErrno("exit signal pipe");
-    state_->readEnd = FileDescriptor(fds[0]);
-    state_->writeEnd = FileDescriptor(fds[1]);
-
-    state_->notifier = std::make_unique<QSocketNotifier>(state_->readEnd.get(), QSocketNotifier::Read);
-    State* state = state_.get();
-    QObject::connect(state_->notifier.get(), &QSocketNotifier::activated, [state] { state->readRequests(); });
+    state_->lateAfter = lateAfter;
+    state_->onLate = std::move(onLate);
+    auto [readEnd, writeEnd] = makePipe("exit signal pipe");
+    auto [stopRead, stopWrite] = makePipe("exit signal watcher pipe");
+    state_->readEnd = std::move(readEnd);
+    state_->writeEnd = std::move(writeEnd);
+    state_->stopRead = std::move(stopRead);
+    state_->stopWrite = std::move(stopWrite);
+    state_->receiver = std::make_unique<QObject>();
 
     int expected = -1;
     if (!gWriteEnd.compare_exchange_strong(expected, state_->writeEnd.get())) {
         throw std::system_error(std::make_error_code(std::errc::device_or_resource_busy), "exit signals are watched already");
+    }
+    try {
+        state_->thread = std::thread([state = state_.get()] { state->watch(); });
+    } catch (...) {
+        gWriteEnd.store(-1);
+        throw;
     }
     struct sigaction action {};
     action.sa_handler = onExitSignal;
@@ -84,12 +144,18 @@ ExitSignalWatcher::ExitSignalWatcher(Callback onExitRequested) : state_(std::mak
         if (::sigaction(signal, &action, &state_->previous[state_->installed]) != 0) {
             const int error = errno;
             state_->restoreHandlers();
+            state_->stopThread();
             throw std::system_error(error, std::generic_category(), "exit signal handler");
         }
         ++state_->installed;
     }
 }
 
-ExitSignalWatcher::~ExitSignalWatcher() { state_->restoreHandlers(); }
+ExitSignalWatcher::~ExitSignalWatcher() {
+    state_->restoreHandlers();
+    state_->stopThread();
+    // The calls still queued for the main thread are dropped with their receiver.
+    state_->receiver.reset();
+}
 
 }  // namespace luxa::process

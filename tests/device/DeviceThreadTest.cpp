@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 #include <set>
 
@@ -660,6 +662,55 @@ TEST(DeviceCommunicateThread, IdleWithABarOnlyScanAndReadPollWakeItAndAColourReq
     // The sender ticks at 15060 (its beat from 0), the port writes on the beat of
     // its creation by the first scan at 1000 (1000 + 60k): 15100.
     EXPECT_EQ(colourWrites.front(), 15100ms);
+}
+
+// The exit that the main thread cannot run: lights off for every device, made
+// without the main thread's selection, then "exitNow": the last frames are
+// written, the ports closed, and only then does the answer go out.
+TEST(DeviceCommunicateThread, ExitNowWritesTheLastFramesClosesThePortsAndThenAnswers) {
+    FakeScheduler clock;
+    FakeBus bus(clock);
+    bus.add("A").answer = lightBarAnswers();
+    DeviceCommunicateThread main(bus.options());
+    ASSERT_TRUE(main.markSpawned(MessagePort(std::make_shared<RecordingEndpoint>())));
+    auto copy = main.clone();
+    auto& thread = static_cast<DeviceCommunicateThread&>(*copy);
+    thread.runWorker(WorkerEnvironment{&clock, {}}, MessagePort(std::make_shared<RecordingEndpoint>()));
+    thread.handleMessage(WorkerMessage::control(kPauseMessage, false));
+    clock.advance(5000ms);
+    const auto& products = thread.serialPortService()->linkManager().products();
+    ASSERT_EQ(products.size(), 1u);
+    ColorSendRequest red;
+    red.sides = model::SideColorSet(products[0]->getIdentityID());
+    red.sides->top.assign(12, model::RgbColor{200, 40, 40});
+    thread.handleMessage(WorkerMessage::data(red));
+    clock.advance(300ms);
+    ASSERT_FALSE(bus.device("A").writtenWithCode(command::kColor).empty());
+
+    // Reply port that records whether the port was already closed when it heard.
+    struct Answer final : PortEndpoint {
+        FakeDevice* device = nullptr;
+        std::vector<std::string> heard;
+        void post(WorkerMessage message) override {
+            heard.push_back(message.name + (device->open ? " with the port open" : " after the close"));
+        }
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->device = &bus.device("A");
+    thread.handleMessage(WorkerMessage::data(allLightsOffRequest()));
+    thread.handleMessage(WorkerMessage{MessageKind::control, kExitNowMessage, MessagePort(answer)});
+
+    EXPECT_EQ(answer->heard, std::vector<std::string>{"exitNow after the close"});
+    EXPECT_FALSE(thread.started()) << "killed";
+    const auto frames = bus.device("A").writtenWithCode(command::kColor);
+    ASSERT_GE(frames.size(), 2u);
+    const Bytes& last = frames.back();
+    ASSERT_GT(last.size(), 8u);
+    EXPECT_TRUE(std::all_of(last.begin() + 6, last.end() - 2, [](std::uint8_t b) { return b == 0; }))
+        << "the last frame is black: " << toHex(last);
+    const std::size_t written = bus.device("A").written.size();
+    clock.advance(3000ms);
+    EXPECT_EQ(bus.device("A").written.size(), written) << "nothing after the exit";
 }
 
 TEST(DeviceCommunicateThread, ASettledOutputWakesTheThreadOnlyForItsResendsWhichLeaveAtTheUsualInstants) {

@@ -3,17 +3,22 @@
 // click on the window's close button runs the exit sequence and ends the program
 // with exit code 0, every worker thread ended. With "isCloseAppToOffLightKey" set,
 // every way out (the close button, SIGTERM, SIGINT, SIGHUP) leaves the bar dark,
-// also on a machine whose every core is busy.
+// also on a machine whose every core is busy, and an exit signal ends the program
+// within seconds with the bar dark even when its main thread does not answer.
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +26,7 @@
 #include <ostream>
 #include <optional>
 #include <thread>
+#include <string>
 #include <vector>
 
 #include "WaitFor.h"
@@ -205,6 +211,84 @@ TEST_P(ProgramExit, WithLightsOffOnExitTheBarEndsDarkAndTheProgramWithZeroUnderF
 INSTANTIATE_TEST_SUITE_P(WaysOut, ProgramExit,
                          ::testing::Values(WayOut{"CloseButton", 0}, WayOut{"SIGTERM", SIGTERM},
                                            WayOut{"SIGINT", SIGINT}, WayOut{"SIGHUP", SIGHUP}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+// ---- an exit signal while the main thread does not answer ----------------------
+
+// Holds one thread of another process still (a ptrace stop), the way a main
+// thread stuck in a long read or a call that never returns would be; the other
+// threads run on. The process's signals go to a thread that is not held.
+class HeldThread {
+public:
+    explicit HeldThread(pid_t thread) : thread_(thread) {
+        int status = 0;
+        held_ = ::ptrace(PTRACE_SEIZE, thread_, nullptr, nullptr) == 0 &&
+                ::ptrace(PTRACE_INTERRUPT, thread_, nullptr, nullptr) == 0 &&
+                ::waitpid(thread_, &status, __WALL) == thread_ && WIFSTOPPED(status);
+        if (!held_) error_ = std::strerror(errno);
+    }
+    ~HeldThread() { ::ptrace(PTRACE_DETACH, thread_, nullptr, nullptr); }
+    HeldThread(const HeldThread&) = delete;
+    HeldThread& operator=(const HeldThread&) = delete;
+
+    bool held() const { return held_; }
+    const std::string& error() const { return error_; }
+
+private:
+    pid_t thread_;
+    bool held_ = false;
+    std::string error_;
+};
+
+class ProgramExitWithoutTheMainThread : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(ProgramExitWithoutTheMainThread, TheProgramEndsWithinSecondsWithTheBarDark) {
+    luxa::test::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << display.error();
+    luxa::test::TempDir work;
+    const std::filesystem::path program = installCopy(work / "program");
+    setShippedPreference(program, "isCloseAppToOffLightKey", true);
+
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+
+    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
+    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
+    ChildProcess luxa(program, options);
+
+    X11Windows windows(display.name());
+    ASSERT_TRUE(windows.ok());
+    ASSERT_TRUE(windows.waitForMapped("LUXA", 30s).has_value()) << readFile(work / "err");
+    ASSERT_TRUE(waitUntil([&] { return receivedIdentify(bar) && bar.unreadByPeer() == 0; }, 30s))
+        << "the bar was never asked or its answer never read\n" << readFile(work / "err");
+    // The main thread has published what the device thread's exit needs (every second).
+    std::this_thread::sleep_for(1500ms);
+
+    std::optional<int> exitCode;
+    std::chrono::steady_clock::duration took{};
+    {
+        HeldThread mainThread(luxa.pid());  // the main thread's id is the process's
+        ASSERT_TRUE(mainThread.held()) << "the main thread could not be held: " << mainThread.error();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(::kill(luxa.pid(), GetParam().signal), 0);
+        exitCode = luxa.waitForExit(20s);
+        took = std::chrono::steady_clock::now() - start;
+    }
+    const std::string err = readFile(work / "err");
+    ASSERT_EQ(exitCode, std::optional<int>(0)) << err;
+    // About 1.5 s by design (1 s for the main thread, at most 0.5 s for the
+    // device thread); the slack is for a loaded machine running sanitizers.
+    EXPECT_LT(took, 6s) << err;
+    EXPECT_NE(err.find("did not end the program within"), std::string::npos) << err;
+    EXPECT_NE(err.find("written to 1 port before closing"), std::string::npos) << err;
+    const std::vector<device::Bytes> frames = colourFrames(bar);
+    ASSERT_FALSE(frames.empty()) << "no lights-off frame reached the bar\n" << err;
+    EXPECT_TRUE(isAllBlackColourFrame(frames.back())) << device::toHex(frames.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramExitWithoutTheMainThread,
+                         ::testing::Values(WayOut{"SIGTERM", SIGTERM}, WayOut{"SIGINT", SIGINT},
+                                           WayOut{"SIGHUP", SIGHUP}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,4 +22,12 @@ ColorSendRequest& makePowerOffRequest(ColorSendRequest& request, bool all) {
     return request;
 }
 
+ColorSendRequest allLightsOffRequest() {
+    ColorSendRequest request;
+    request.sides = model::SideColorSet(model::kLinkedGroupId);
+    makePowerOffRequest(request, true);
+    request.selection.allOff = true;
+    return request;
+}
+
 }  // namespace luxa::device

@@ -86,6 +86,11 @@ using MainSendPayload = std::variant<ColorSendRequest, ExtraSendCommand>;
 // own selection, identity "999999-linkName"). Returns the same request.
 ColorSendRequest& makePowerOffRequest(ColorSendRequest& request, bool all);
 
+// Lights off on every device, held until another request comes: what the main
+// thread's exit sends, made without its selection, for the exit that the main
+// thread cannot run.
+ColorSendRequest allLightsOffRequest();
+
 }  // namespace luxa::device
 
 namespace luxa::model {

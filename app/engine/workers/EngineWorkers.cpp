@@ -99,27 +99,44 @@ ProcessWatchBinding& ListenExeRunningThread::binding() {
 
 void ListenExeRunningThread::startTask() {
     // The worker thread's own preferences and stores, never the main thread's.
+    // The first tick reads the file again, once its stamp is taken.
     gamePreferences_ = std::make_unique<WorkerGamePreferences>(folders_);
+    preferencesFile_.emplace(gamePreferences_->store.path());
     PollingWorker::startTask();
 }
 
-void ListenExeRunningThread::exeWatchTick() {
-    if (gamePreferences_ == nullptr) throw std::logic_error("the game preferences are not set yet");
-    // Read the file afresh: the settings page of the main thread may have changed it.
-    gamePreferences_->store.load();
+void ListenExeRunningThread::takeAutoGames() {
     GamePreferencesController& preferences = gamePreferences_->controller;
     preferences.reloadAutoGames();
-
-    std::vector<std::string> names;
+    watchedNames_.clear();
     for (const auto& game : preferences.autoGames) {
         if (!isUsable(game)) continue;
         // A game run through a compatibility layer shows as "name.exe", a native
         // one under its own file name (which its entry keeps as it is).
-        names.push_back(game.exeName + kExeSuffix);
-        names.push_back(game.exeName);
+        watchedNames_.push_back(game.exeName + kExeSuffix);
+        watchedNames_.push_back(game.exeName);
     }
+}
+
+void ListenExeRunningThread::exeWatchTick() {
+    if (gamePreferences_ == nullptr || !preferencesFile_) {
+        throw std::logic_error("the game preferences are not set yet");
+    }
+    // The settings page of the main thread may have changed the file; read it
+    // again only then: a large file that stays as it is costs nothing.
+    if (preferencesFile_->changed()) {
+        try {
+            gamePreferences_->store.load();
+            takeAutoGames();
+        } catch (...) {
+            preferencesFile_->forget();
+            throw;
+        }
+    }
+
     // Nothing to look for: no process scan, and nothing counts as running.
-    std::vector<std::string> running = names.empty() ? std::vector<std::string>{} : binding().findRunningExes(names);
+    std::vector<std::string> running =
+        watchedNames_.empty() ? std::vector<std::string>{} : binding().findRunningExes(watchedNames_);
     if (running.empty()) {
         lastMatches_.clear();
         return;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/sampling/ScreenThemeColorThread.h"
 #include "engine/workers/InputHookBinding.h"
 #include "engine/workers/ProcessWatchBinding.h"
+#include "files/FileStamp.h"
 #include "model/ConfigStores.h"
 #include "model/GamePreference.h"
 
@@ -117,7 +119,8 @@ public:
     ListenExeRunningThread(const ListenExeRunningThread& other);
     std::unique_ptr<WorkerThread> clone() const override;
 
-    // Reloads the auto-games, asks which of them run and sends a newly started one.
+    // Reloads the auto-games when their file changed, asks which of them run and
+    // sends a newly started one.
     void exeWatchTick();
     // The first auto-game among `running` (names without ".exe") that was not
     // running at the previous call; an empty GamePreference when there is none.
@@ -133,11 +136,16 @@ protected:
 
 private:
     ProcessWatchBinding& binding();
+    // The auto-games of the store and the names to ask for.
+    void takeAutoGames();
 
     model::ConfigFolders folders_;
     ProcessWatchBinding::Opener opener_;
     std::unique_ptr<ProcessWatchBinding> binding_;
     std::unique_ptr<WorkerGamePreferences> gamePreferences_;
+    std::optional<files::FileChangeWatch> preferencesFile_;
+    // The names asked for: both spellings of every usable auto-game.
+    std::vector<std::string> watchedNames_;
     std::vector<model::GamePreference> lastMatches_;
 };
 

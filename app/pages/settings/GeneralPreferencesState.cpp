@@ -1,6 +1,7 @@
 #include "pages/settings/GeneralPreferencesState.h"
 
 #include "model/DebugPrint.h"
+#include "model/ErrorLog.h"
 #include "model/i18n/Locale.h"
 #include "model/i18n/SupportedLocales.h"
 #include "shell/dialogs/DialogModel.h"
@@ -78,8 +79,10 @@ void GeneralPreferencesState::toggle(GeneralSwitch row, bool value) {
     auto& p = parts_.preferences;
     switch (row) {
         case GeneralSwitch::systemStart:
+            // Checks its own save: the switch follows the entry.
             setSystemStart(value);
-            break;
+            refreshIfMounted();
+            return;
         case GeneralSwitch::lightSyncs:
             flag(row) = value;
             p.saveIsStartAppSyncKey(value);
@@ -126,15 +129,33 @@ void GeneralPreferencesState::showWhatIsStored() {
 }
 
 bool GeneralPreferencesState::setSystemStart(bool on) {
+    // The entry is what starts the program; the setting must always say the same.
+    // The entry changes first, and only a change that happened is stored; a
+    // setting that cannot be stored (a read-only or full folder) takes the
+    // entry back. Only when that fails too do they differ, and the switch then
+    // shows the entry, which is what happens at the next login.
+    auto& preferences = parts_.preferences;
     std::string why;
     if (!parts_.startAtLogin.apply(on, parts_.programFolder, kStartAtLoginName, why)) {
         model::debugPrint("start at login not changed: " + why);
         if (parts_.notify) parts_.notify(language().translate("systemStartFailed"));
         return false;
     }
+    preferences.saveIsSystemStartKey(on);
+    if (preferences.store().confirmSaved()) {
+        flag(GeneralSwitch::systemStart) = on;
+        return true;
+    }
+    if (parts_.notify) parts_.notify(language().translate("systemStartFailed"));
+    std::string undoWhy;
+    if (parts_.startAtLogin.apply(!on, parts_.programFolder, kStartAtLoginName, undoWhy)) {
+        flag(GeneralSwitch::systemStart) = !on;
+        return false;
+    }
+    model::reportError(std::string("start at login ") + (on ? "switched on" : "switched off") +
+                       " but the setting could not be stored, and the change could not be taken back: " + undoWhy);
     flag(GeneralSwitch::systemStart) = on;
-    parts_.preferences.saveIsSystemStartKey(on);
-    return true;
+    return false;
 }
 
 void GeneralPreferencesState::setSysTray(bool on) {

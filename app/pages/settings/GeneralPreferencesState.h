@@ -69,8 +69,9 @@ protected:
 
 private:
     bool& flag(GeneralSwitch row) { return flags_[static_cast<std::size_t>(row)]; }
-    // False when the entry could not be changed: the flag and the stored value
-    // stay as they were and the user is told.
+    // False when the entry could not be changed, or its setting not stored (the
+    // entry is then taken back): the flag and the stored value stay as they were
+    // and the user is told.
     bool setSystemStart(bool on);
     void setSysTray(bool on);
     void showWhatIsStored();

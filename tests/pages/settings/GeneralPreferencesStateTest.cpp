@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <ostream>
 
 #include "FakeScheduler.h"
 #include "TempDir.h"
+#include "model/ErrorLog.h"
 #include "model/FileNotices.h"
 #include "model/PreferencesService.h"
 #include "model/store/Json.h"
@@ -171,6 +175,115 @@ TEST_F(GeneralPreferencesTest, StartAtLoginThatFailsKeepsTheSwitchAndTellsTheUse
     EXPECT_TRUE(page.isOn(GeneralSwitch::systemStart)) << "the entry is still there";
     EXPECT_EQ(saved().value("isSystemStartKey", false), true);
     EXPECT_EQ(notices.size(), 2u);
+}
+
+// The start-at-login entry and its setting agree whatever fails, in whichever
+// order: the entry's write, the setting's save (a read-only or full user folder),
+// and the taking back of the entry after it. The switch shows the entry.
+struct StartFailure {
+    const char* name;
+    bool entryChanges;       // the first change of the entry succeeds
+    bool settingSaves;       // config.json takes the write
+    bool entryTakenBack;     // the undo of the entry succeeds
+    bool switchMoves;        // the switch ends at the new value
+    bool settingMoves;       // config.json ends at the new value
+    bool errorReported;
+};
+
+void PrintTo(const StartFailure& c, std::ostream* out) { *out << c.name; }
+
+class SystemStartFailure : public GeneralPreferencesTest, public testing::WithParamInterface<StartFailure> {};
+
+// An entry that is there or not; each change succeeds or fails as scripted.
+struct ScriptedEntry final : StartAtLogin {
+    bool apply(bool on, const std::string&, const std::string&, std::string& why) override {
+        const bool ok = results.empty() || results.front();
+        if (!results.empty()) results.pop_front();
+        if (!ok) {
+            why = "scripted failure";
+            return false;
+        }
+        there = on;
+        return true;
+    }
+    std::deque<bool> results;
+    bool there = false;
+};
+
+TEST_P(SystemStartFailure, TheSwitchShowsTheEntryAndTheSettingAgreesWithIt) {
+    const StartFailure& c = GetParam();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switching on" : "switching off");
+        ScriptedEntry entry;
+        entry.there = !on;
+        std::vector<std::string> errors;
+        const model::ErrorHook previous = model::setErrorHook(
+            [&errors](const model::ErrorReport& report) {
+                if (report.error.find("start at login") != std::string::npos) errors.push_back(report.error);
+            });
+        std::ofstream(dir / "config.json", std::ios::trunc)
+            << (on ? R"({"isSystemStartKey":false})" : R"({"isSystemStartKey":true})");
+        store = std::make_unique<model::PreferencesStore>(dir / "config.json");
+        preferences = std::make_unique<model::PreferencesService>(*store);
+        notices.clear();
+        GeneralPreferencesParts parts{.preferences = *preferences, .startAtLogin = entry, .programFolder = "/opt/luxa",
+                                      .applyTrayVisibility = {}, .dialogs = &dialogs,
+                                      .notify = [this](const std::string& m) { notices.push_back(m); },
+                                      .replayListAnimation = {}};
+        GeneralPreferencesState page(context, std::move(parts));
+        ASSERT_EQ(page.isOn(GeneralSwitch::systemStart), !on);
+
+        entry.results = {c.entryChanges, c.entryTakenBack};
+        if (!c.settingSaves) std::filesystem::create_directories(dir / "config.json.tmp" / "in the way");
+        page.toggle(GeneralSwitch::systemStart, on);
+        std::filesystem::remove_all(dir / "config.json.tmp");
+        model::setErrorHook(previous);
+
+        EXPECT_EQ(page.isOn(GeneralSwitch::systemStart), c.switchMoves ? on : !on);
+        EXPECT_EQ(entry.there, page.isOn(GeneralSwitch::systemStart)) << "the switch shows the entry";
+        EXPECT_EQ(saved()["isSystemStartKey"], c.settingMoves ? on : !on);
+        const bool agree = c.settingMoves == c.switchMoves;
+        EXPECT_EQ(agree, !c.errorReported) << "they differ only when both the save and the undo failed";
+        EXPECT_EQ(!errors.empty(), c.errorReported);
+        EXPECT_EQ(notices.size(), c.switchMoves && c.settingMoves ? 0u : 1u) << "the user hears of a failure once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SystemStartFailure,
+    testing::Values(StartFailure{"AllSucceeds", true, true, true, true, true, false},
+                    StartFailure{"TheEntryCannotBeChanged", false, true, true, false, false, false},
+                    StartFailure{"TheSettingCannotBeSavedAndTheEntryIsTakenBack", true, false, true, false, false, false},
+                    StartFailure{"NeitherTheSaveNorTheUndoWorks", true, false, false, true, false, true}),
+    [](const testing::TestParamInfo<StartFailure>& info) { return std::string(info.param.name); });
+
+// The real entry, on a user folder that takes no writes: no entry is left, the
+// switch stays off, and so does the file.
+TEST_F(GeneralPreferencesTest, OnAFolderThatTakesNoWritesTheRealEntryIsTakenBack) {
+    ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+    BootEntryStartAtLogin real;
+    std::ofstream(dir / "config.json") << "{}";
+    store = std::make_unique<model::PreferencesStore>(dir / "config.json");
+    preferences = std::make_unique<model::PreferencesService>(*store);
+    GeneralPreferencesParts parts{.preferences = *preferences, .startAtLogin = real,
+                                  .programFolder = dir.path().string(), .applyTrayVisibility = {},
+                                  .dialogs = &dialogs, .notify = [this](const std::string& m) { notices.push_back(m); },
+                                  .replayListAnimation = {}};
+    GeneralPreferencesState page(context, std::move(parts));
+    std::filesystem::create_directories(dir / "config.json.tmp" / "in the way");
+
+    page.toggle(GeneralSwitch::systemStart, true);
+    EXPECT_FALSE(page.isOn(GeneralSwitch::systemStart));
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg" / "autostart" / "LUXA.desktop"));
+    EXPECT_EQ(saved().value("isSystemStartKey", false), false);
+    EXPECT_EQ(notices.size(), 1u);
+
+    std::filesystem::remove_all(dir / "config.json.tmp");
+    page.toggle(GeneralSwitch::systemStart, true);
+    EXPECT_TRUE(page.isOn(GeneralSwitch::systemStart));
+    EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "autostart" / "LUXA.desktop"));
+    EXPECT_EQ(saved().value("isSystemStartKey", false), true);
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(GeneralPreferencesTest, TrayOnAsksTheCloseButtonQuestionEveryTime) {
