@@ -11,6 +11,7 @@
 #include "shell/ProgramChecks.h"
 #include "shell/devices/SerialPortListController.h"
 #include "shell/dialogs/FileNoticeToast.h"
+#include "shell/dialogs/NoAudioNotice.h"
 #include "shell/frame/DeviceListSource.h"
 #include "shell/ProgramRuntime.h"
 #include "shell/frame/ShellRoot.h"
@@ -95,6 +96,7 @@ void installRootView(QWidget& view, const RootViewParts& parts) {
     };
     root = new ShellRoot(rootParts, view);
     showFileNoticesOver(view, root->language());
+    showNoAudioNoticesOver(view, root->language(), *engineServices.workers);
     if (checks != nullptr) checks->attachDialogs(&root->frame().dialogs(), &root->language());
     // The scan prompts open over the main page, and their "goToSetting" opens its home page.
     static MainPagePromptHost promptHost(root->frame());

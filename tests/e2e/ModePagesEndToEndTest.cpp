@@ -5,7 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLabel>
+
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -138,6 +143,105 @@ TEST_P(ModePagesEndToEnd, TheWhiteTabSendsTheTappedPresetAtTheStoredBrightness) 
 
 INSTANTIATE_TEST_SUITE_P(, ModePagesEndToEnd, ::testing::Values(Choice::tile, Choice::lightsAtStart),
                          [](const auto& info) { return info.param == Choice::tile ? "ByTile" : "LinkedAtStart"; });
+
+// A user preset of four colours, one a side: red below, yellow on the right,
+// green on top, blue on the left.
+std::string rainbowPresetFile() {
+    const auto side = [](int count, int r, int g, int b) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (int i = 0; i < count; ++i) list.push_back({{"r", r}, {"g", g}, {"b", b}});
+        return list;
+    };
+    nlohmann::ordered_json preset{{"id", 4242},
+                                  {"name", "rainbow"},
+                                  {"rightBottomLightList", side(2, 255, 0, 0)},
+                                  {"rightLightList", side(3, 255, 255, 0)},
+                                  {"topLightList", side(6, 0, 255, 0)},
+                                  {"leftLightList", side(3, 0, 0, 255)},
+                                  {"leftBottomLightList", side(2, 255, 0, 0)},
+                                  {"subdeviceConfigFileModelList", nlohmann::ordered_json::array()}};
+    return nlohmann::ordered_json{{"colors", {preset}}}.dump();
+}
+
+int strongestChannel(const device::Bytes& frame) {
+    int strongest = 0;
+    for (std::size_t i = device::kPayloadOffset + 1; i + 2 < frame.size(); ++i) strongest = std::max<int>(strongest, frame[i]);
+    return strongest;
+}
+
+// The AutoSave entry of the user's copy of the built-in presets, once written.
+std::optional<nlohmann::json> autoSaved(const LuxaSession& luxa) {
+    std::ifstream in(luxa.userFile("builtInColorConfig.json"));
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.contains("colors")) return std::nullopt;
+    for (const auto& preset : json["colors"]) {
+        if (preset.value("id", -1) == 0) return preset;
+    }
+    return std::nullopt;
+}
+
+// "Select All" and the brightness slider halfway dim every lamp and keep its
+// colour; the dimmed rainbow is what the page saves for the next visit.
+TEST(ColourPageEndToEnd, DimmingARainbowKeepsEveryColour) {
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+    LuxaStart start({bar.portPath()});
+    start.userFiles.emplace_back("colorConfig.json", rainbowPresetFile());
+    LuxaSession luxa(std::move(start));
+    openModeTab(luxa, Choice::tile, "ModeTab-colorMode");
+    if (HasFatalFailure()) return;
+    ASSERT_NE(luxa.waitFor("ColorPage", 10s), nullptr);
+    luxa.settle(1s);  // the presets have slid in
+
+    const std::string rainbow = "RRRR" + std::string(6, 'Y') + std::string(12, 'G') + std::string(6, 'B') + "RRRR";
+    ASSERT_TRUE(luxa.clickWhenShown("ColorPage-buildBarItem-0", 10s)) << "the rainbow preset";
+    ASSERT_TRUE(luxa.waitUntil([&] { return lastLampLetters(bar) == rainbow; }, 30s))
+        << "last frame: " << lastFrameText(bar) << "\n" << luxa.errorLog();
+    luxa.settle(500ms);  // the bar's transition ends at full strength
+    const int full = strongestChannel(*lastColourFrame(bar));
+
+    ASSERT_TRUE(luxa.clickWhenShown("ColorPage-_buildColorView-ElevatedButton", 10s)) << "select all";
+    QWidget* slider = luxa.waitFor("ColorPage-_buildColorSlider-MySlider-2", 10s);
+    ASSERT_NE(slider, nullptr) << "the brightness slider";
+    // The track: the slider's one child that is not its icon or its percent text.
+    QWidget* track = nullptr;
+    for (QWidget* child : slider->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLabel*>(child) == nullptr) track = child;
+    }
+    ASSERT_NE(track, nullptr);
+    luxa.click(track);  // the middle: about half brightness, and the end of a drag
+
+    // The bar fades to the new colours over a few frames: wait until it is
+    // dimmer, then until its frames stand still, and look at the last.
+    EXPECT_TRUE(luxa.waitUntil([&] { return strongestChannel(*lastColourFrame(bar)) * 4 <= full * 3; }, 30s))
+        << "full strength " << full << ", last frame: " << lastFrameText(bar);
+    luxa.settle(1500ms);
+    const auto dimmed = lastColourFrame(bar);
+    ASSERT_TRUE(dimmed.has_value());
+    EXPECT_EQ(lampLetters(*dimmed), rainbow) << lastFrameText(bar);
+    EXPECT_LE(strongestChannel(*dimmed) * 4, full * 3) << "full strength " << full << ", " << lastFrameText(bar);
+    EXPECT_GE(strongestChannel(*dimmed) * 5, full) << "dimmed, not dark: " << lastFrameText(bar);
+
+    // Saved as it shows: yellow at about half its value on the right.
+    std::optional<nlohmann::json> saved;
+    EXPECT_TRUE(luxa.waitUntil(
+        [&] {
+            saved = autoSaved(luxa);
+            return saved && saved->contains("rightLightList") && (*saved)["rightLightList"][0].value("r", 255) < 200;
+        },
+        10s))
+        << (saved ? saved->dump() : "no AutoSave");
+    if (saved) {
+        const auto yellow = (*saved)["rightLightList"][0];
+        const auto green = (*saved)["topLightList"][0];
+        EXPECT_EQ(yellow.value("r", -1), yellow.value("g", -2)) << yellow.dump();
+        EXPECT_EQ(yellow.value("b", -1), 0) << yellow.dump();
+        EXPECT_GT(yellow.value("r", -1), 100) << yellow.dump();
+        EXPECT_EQ(green.value("r", -1), 0) << green.dump();
+        EXPECT_EQ(green.value("g", -1), yellow.value("g", -2)) << green.dump();
+    }
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
 
 }  // namespace
 }  // namespace luxa::test

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <QWidget>
+
 #include <algorithm>
 #include <chrono>
 
@@ -11,6 +14,7 @@
 #include "LuxaSession.h"
 #include "PulseServer.h"
 #include "SimulatedBars.h"
+#include "TempDir.h"
 
 namespace luxa::test {
 namespace {
@@ -22,6 +26,27 @@ std::size_t litLamps(const devsim::DeviceSimulator& bar) {
     return static_cast<std::size_t>(std::count_if(letters.begin(), letters.end(), [](char c) { return c != '.'; }));
 }
 
+// Counts the notices that say there is no sound to follow, each once, while the
+// test runs the event loop.
+class NoAudioNotices {
+public:
+    explicit NoAudioNotices(LuxaSession& luxa) {
+        timer_.callOnTimeout([this, &luxa] {
+            for (QWidget* toast : luxa.findAll("NoAudioToast")) {
+                if (toast->property("counted").toBool()) continue;
+                toast->setProperty("counted", true);
+                ++count_;
+            }
+        });
+        timer_.start(20);
+    }
+    int count() const { return count_; }
+
+private:
+    QTimer timer_;
+    int count_ = 0;
+};
+
 TEST(MusicModeEndToEnd, TheBarRisesWithATone) {
     PulseServer sound;
     ASSERT_TRUE(sound.ok()) << sound.error();
@@ -29,6 +54,7 @@ TEST(MusicModeEndToEnd, TheBarRisesWithATone) {
     bar.runInBackground();
     LuxaSession luxa({{bar.portPath()}, {}, sound.environment()});
     ASSERT_TRUE(luxa.started()) << luxa.error();
+    NoAudioNotices notices(luxa);
 
     ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << luxa.errorLog();
     ASSERT_TRUE(luxa.clickWhenShown("ModeTab-musicMode", 10s));
@@ -43,6 +69,35 @@ TEST(MusicModeEndToEnd, TheBarRisesWithATone) {
     tone->kill();
     EXPECT_TRUE(luxa.waitUntil([&] { return litLamps(bar) <= 4; }, 15s)) << "after the tone: " << lastLampLetters(bar);
     EXPECT_EQ(luxa.savedPreferences().value("modeIndex", -1), 6) << "music mode";
+    EXPECT_EQ(notices.count(), 0) << "the sound is there: nothing to tell";
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
+
+// Without a sound server the lights cannot follow the music: the window says
+// so once when music mode is chosen, not over and over while it stays on, and
+// once more when it is chosen again.
+TEST(MusicModeEndToEnd, WithoutASoundServerTheWindowSaysWhyOnce) {
+    TempDir nowhere;
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+    LuxaSession luxa({{bar.portPath()}, {}, {{"PULSE_SERVER", "unix:" + (nowhere / "no-server").string()}}});
+    ASSERT_TRUE(luxa.started()) << luxa.error();
+    NoAudioNotices notices(luxa);
+
+    ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << luxa.errorLog();
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-musicMode", 10s));
+    ASSERT_NE(luxa.waitFor("MusicPage", 10s), nullptr);
+    EXPECT_TRUE(luxa.waitUntil([&] { return notices.count() > 0; }, 15s)) << luxa.errorLog();
+    // Longer than a notice stays: a repeated one would have come by now.
+    luxa.settle(6s);
+    EXPECT_EQ(notices.count(), 1);
+    ASSERT_NE(luxa.find("MusicPage"), nullptr) << "still in music mode";
+
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-colorMode", 10s));
+    ASSERT_NE(luxa.waitFor("ColorPage", 10s), nullptr);
+    luxa.settle(1s);
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-musicMode", 10s));
+    EXPECT_TRUE(luxa.waitUntil([&] { return notices.count() == 2; }, 15s)) << "chosen again";
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
 

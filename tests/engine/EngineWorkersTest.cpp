@@ -176,6 +176,13 @@ public:
         }
         return out;
     }
+    std::vector<std::string> sentTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : inbox_->messages) {
+            if (const auto* text = std::get_if<std::string>(&m)) out.push_back(*text);
+        }
+        return out;
+    }
     std::vector<std::string> sentGames() const {
         std::vector<std::string> out;
         for (const auto& m : inbox_->messages) {
@@ -249,6 +256,35 @@ TEST(AudioFftThread, AnErrorInATickIsPrintedAndTheTimerGoesOn) {
     script->levels = {42};
     h.clock.advance(100ms);
     EXPECT_EQ(h.sentInts(), std::vector<int>{42});
+}
+
+// Without a sound server the capture does not start: each resume that finds
+// none says so once (the window tells the user), and a later resume that finds
+// one says nothing and sends levels.
+TEST(AudioFftThread, EachResumeWithoutASoundOutputSaysSoOnce) {
+    auto log = std::make_shared<CallLog>();
+    auto script = std::make_shared<SoundScript>();
+    script->startResults = {-1, -1, 0};
+    script->levels = {300};
+    WorkerHarness h(std::make_unique<AudioFftThread>([=] { return std::make_unique<FakeSoundLibrary>(log, script); }));
+    h.resume();
+    h.clock.advance(1000ms);
+    EXPECT_EQ(h.sentTexts(), std::vector<std::string>{kNoAudioOutput}) << "once, not every tick";
+    EXPECT_TRUE(h.sentInts().empty());
+    h.pause();
+    h.resume();
+    EXPECT_EQ(h.sentTexts(), (std::vector<std::string>{kNoAudioOutput, kNoAudioOutput})) << "music wanted again";
+    h.pause();
+    h.resume();
+    h.clock.advance(100ms);
+    EXPECT_EQ(h.sentTexts().size(), 2u) << "a sound server now";
+    EXPECT_EQ(h.sentInts(), std::vector<int>{300});
+
+    // No library to capture with at all: the same notice.
+    WorkerHarness without(std::make_unique<AudioFftThread>(
+        []() -> std::unique_ptr<SoundLibrary> { throw std::runtime_error("libsonobands.so not found"); }));
+    without.resume();
+    EXPECT_EQ(without.sentTexts(), std::vector<std::string>{kNoAudioOutput});
 }
 
 class ListenExeRunningThreadTest : public testing::Test {

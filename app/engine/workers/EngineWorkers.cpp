@@ -73,6 +73,16 @@ AudioCaptureBinding& AudioFftThread::binding() {
     return *binding_;
 }
 
+void AudioFftThread::onResume() {
+    try {
+        binding().startAudioCapture();
+    } catch (...) {
+        sendToMain(std::string(kNoAudioOutput));  // no library to capture with
+        throw;
+    }
+    if (binding().state() == -1) sendToMain(std::string(kNoAudioOutput));
+}
+
 void AudioFftThread::audioTick() {
     const int level = binding().readAudioLevel();
     if (level >= 0) sendToMain(level);

@@ -5,7 +5,8 @@
 //   KeyBoardMouseTaskThread  every 60 ms: the result of a completed key set
 //                            (int >= 0) to the listener "GameController"
 //   AudioFftThread           every 100 ms: the audio output level (int >= 0) to
-//                            "MusicController"
+//                            "MusicController"; when a resume finds no sound
+//                            output to capture, kNoAudioOutput once
 //   ListenExeRunningThread   every 1000 ms: a newly started auto-game (a
 //                            GamePreference) to "MainPage"
 //
@@ -73,6 +74,11 @@ private:
     std::unique_ptr<InputHookBinding> binding_;
 };
 
+// What the audio worker sends its listeners when a resume could not start the
+// capture (no sound server): the lights of music mode stay dark, and the window
+// says why. Once a resume, so once each time the music is wanted again.
+inline constexpr const char* kNoAudioOutput = "noAudioOutput";
+
 class AudioFftThread final : public PollingWorker {
 public:
     static constexpr int kIntervalMs = 100;
@@ -85,7 +91,7 @@ public:
     void audioTick();
 
 protected:
-    void onResume() override { binding().startAudioCapture(); }
+    void onResume() override;
     void onPause() override { binding().stopAudioCapture(); }
     void onStop() override { binding().killAudioCapture(); }
     void step() override { audioTick(); }

@@ -262,14 +262,15 @@ void ColorPageState::refreshTick() {
     if (!(refreshedView() == before)) rebuild();
 }
 
-void ColorPageState::recolor(RgbColor& color, double hue, double saturation, double value) const {
+void ColorPageState::recolor(RgbColor& color, double hue, double saturation, double value) {
+    // One conversion: a component given is set, each other one stays what the
+    // colour has. A grey keeps its hue 0 and a black its saturation 0, so a
+    // brightness change never gives them a tint they did not have.
     const model::Hsv own = color.toHsv();
-    // A grey or black colour has no hue (and black no saturation) of its own.
-    const bool noHue = own.saturation == 0.0 || own.value == 0.0;
-    const double h = hue >= 0 ? hue : (noHue ? hue_ : own.hue);
-    const double s = saturation >= 0 ? saturation : (noHue ? saturation_ : own.saturation);
-    const double v = value >= 0 ? value : own.value;
-    color = RgbColor::fromHsv(h > 360.0 ? 0.0 : h, s, v);
+    const double h = hue < 0 ? own.hue : (hue > 360.0 ? 0.0 : hue);
+    const double s = saturation < 0 ? own.saturation : saturation;
+    const double v = value < 0 ? own.value : value;
+    color = RgbColor::fromHsv(h, s, v);
 }
 
 void ColorPageState::changeColor(double hue, double saturation, double value) {
@@ -296,18 +297,18 @@ void ColorPageState::sendPageColors() {
 
 void ColorPageState::pickSwatchHue(double hue) {
     hue_ = hue;
-    changeColor(hue_, saturation_, value_);
+    changeColor(hue_, kKeep, kKeep);
     autoSave();
 }
 
 void ColorPageState::moveSaturation(double saturation) {
     saturation_ = std::clamp(saturation, 0.0, 1.0);
-    changeColor(hue_, saturation_, value_);
+    changeColor(kKeep, saturation_, kKeep);
 }
 
 void ColorPageState::moveValue(double value) {
     value_ = std::clamp(value, 0.0, 1.0);
-    changeColor(hue_, saturation_, value_);
+    changeColor(kKeep, kKeep, value_);
 }
 
 void ColorPageState::endSliderDrag() { autoSave(); }

@@ -92,12 +92,16 @@ public:
     void resolveSendType();
     void updateLayoutFlags();
     void updateOnlySideStrips();
-    // A negative component is kept from each coloured item's own colour (a grey
-    // or black item, whose hue means nothing, takes the page's); the new colour is
+    // Recolours the selected LEDs and wireless items: each component given
+    // replaces that component of every colour; a negative one (kKeep) leaves each
+    // colour's own, so dimming a rainbow keeps its hues. The new colour is
     // converted once. Then the colours are sent.
+    static constexpr double kKeep = -1.0;
     void changeColor(double hue, double saturation, double value);
     void sendPageColors();
-    // Taps on a hue swatch and the ends of the two slider drags.
+    // A hue swatch and the two sliders: the page's own component changes, and so
+    // does that component alone of every selected colour. The end of a drag
+    // stores what the colours are.
     void pickSwatchHue(double hue);
     void moveSaturation(double saturation);
     void moveValue(double value);
@@ -158,7 +162,7 @@ private:
     std::vector<model::RgbColor> expandWirelessColors() const;
     // The preset's sides and sub-device entries := the page's colours.
     void fillFromPage(model::ColorPreset& preset) const;
-    void recolor(model::RgbColor& color, double hue, double saturation, double value) const;
+    static void recolor(model::RgbColor& color, double hue, double saturation, double value);
     void saveUserPreset(const model::ColorPreset& preset, int selectAfter);
     void rebuild() { refreshIfMounted(); }
 

@@ -323,6 +323,7 @@ SyncPage::SyncPage(PageContext& context, QWidget* parent)
     options.onChangeEnd = [&s](double v) { s.onSyncBrightnessChangeEnd(v); };
     slider_ = new MySlider(options, context.scheduler, this);
     slider_->setObjectName("SyncPage-brightness");
+    s.setReplaySpeedListAnimation([this] { speeds_->column()->replayEntranceAnimation(); });
     rebuildView();
 }
 

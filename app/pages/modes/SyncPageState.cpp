@@ -33,9 +33,15 @@ void SyncPageState::initStep() {
         musicSync_.show(prefs->getIsSyncMusic());
         speed_ = prefs->getSyncSpeed();
     }
+    initTimer_ = ScopedTimer(timers().scheduler(), timers().scheduler().after(kInitDelay, [this] {
+        if (replaySpeedList_) replaySpeedList_();
+        initialising_ = false;
+    }));
 }
 
 void SyncPageState::onShowPage() {
+    // The first visit's slide-in is the set-up's.
+    if (!initialising_ && replaySpeedList_) replaySpeedList_();
     // The stored values go into the device's settings first, so the sources
     // below already see its music sync.
     loadSyncParams();

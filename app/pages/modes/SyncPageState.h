@@ -5,6 +5,8 @@
 // sync settings of its mode attribute, filled from the preferences on the first
 // show for that device; the preferences keep the last values chosen anywhere.
 
+#include <functional>
+
 #include "pages/modes/ModePageServices.h"
 #include "pages/modes/MusicSyncSwitchState.h"
 #include "pages/modes/ScreenModePieces.h"
@@ -18,7 +20,14 @@ namespace luxa::pages {
 
 class SyncPageState final : public shell::BasePageState {
 public:
+    static constexpr Millis kInitDelay{5};
+
     SyncPageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services);
+
+    // The speed column slides in on every visit; the first one's slide-in comes
+    // once the page has been set up.
+    void setReplaySpeedListAnimation(std::function<void()> replay) { replaySpeedList_ = std::move(replay); }
+    bool initialising() const { return initialising_; }
 
     double speed() const { return speed_; }
     std::optional<int> selectedSpeedIndex() const { return speedOptionIndexOf(speed_); }
@@ -50,6 +59,11 @@ private:
     void setBrightness(double percent);
 
     ModePageServices services_;
+    std::function<void()> replaySpeedList_;
+    bool initialising_ = true;
+    // Not a page step: the end of the initialising phase comes even when the
+    // page closes within it.
+    ScopedTimer initTimer_;
     double speed_ = model::kDefaultSpeedRate;
     double brightnessPercent_ = kMaxSyncBrightness;
     double brightnessFraction_ = 1.0;

@@ -115,6 +115,8 @@ void AnimatedItemList::finishAnimations() {
     applyEntrance(1.0);
 }
 
+bool AnimatedItemList::entrancePlaying() const { return entrance_->state() == QAbstractAnimation::Running; }
+
 void AnimatedItemList::reloadAllItems(std::vector<ListItem> items) {
     for (auto& item : items_) {
         item.view->hide();

@@ -51,6 +51,7 @@ public:
     std::vector<std::string> itemIds() const;
     // Finishes every running animation at once (screenshots).
     void finishAnimations();
+    bool entrancePlaying() const;
 
 private:
     void rebuild();

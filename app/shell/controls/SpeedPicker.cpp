@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "shell/controls/AnimatedItemList.h"
 #include "shell/ui/Assets.h"
 #include "shell/ui/Theme.h"
 #include "shell/ui/UiScale.h"
@@ -65,23 +66,17 @@ SpeedPicker::SpeedPicker(Arrangement arrangement, const std::vector<QString>& ic
     : QWidget(parent), arrangement_(arrangement) {
     const bool column = arrangement == Arrangement::panelColumn;
     const double labelSize = column ? smallTextSize() : mediumTextSize();
-    QBoxLayout* layout = nullptr;
     QSize itemSize;
     if (column) {
         // A pill 120 x 550 with the speeds from 75 down, 48 between a name and
         // the next circle.
         setFixedSize(scaleWidthPx(120), scaleHeightPx(550));
-        layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, scaleHeightPx(75), 0, scaleHeightPx(40));
-        layout->setSpacing(scaleHeightPx(40) + scaleHeightPx(8));
         const int labelHeight = QFontMetrics(theme::font(labelSize)).height();
         itemSize = QSize(width(), scaleHeightPx(kCircle) + scaleHeightPx(kLabelGap) + labelHeight);
     } else {
-        layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
         itemSize = QSize(scaleWidthPx(110), scaleHeightPx(110));
     }
+    std::vector<ListItem> items;
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const int index = static_cast<int>(i);
         auto* button = new SpeedOptionButton(index, icons[i], labelSize, itemSize, this);
@@ -89,10 +84,26 @@ SpeedPicker::SpeedPicker(Arrangement arrangement, const std::vector<QString>& ic
         connect(button, &QAbstractButton::clicked, this, [onSelected, index] {
             if (onSelected) onSelected(index);
         });
-        layout->addWidget(button, 0, column ? Qt::AlignHCenter : Qt::Alignment());
         buttons_.push_back(button);
+        items.push_back({std::to_string(i), button});
     }
-    if (column) layout->addStretch(1);
+    if (column) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, scaleHeightPx(75), 0, scaleHeightPx(40));
+        AnimatedItemListOptions options;
+        options.spacing = scaleHeightPx(40) + scaleHeightPx(8);
+        options.animation = ListViewAnimation::rightToCenter;
+        column_ = new AnimatedItemList(std::move(items), options, this);
+        column_->setObjectName("SpeedPicker-column");
+        column_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        column_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(column_);
+    } else {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(scaleWidthPx(125) - scaleWidthPx(45));
+        for (auto* button : buttons_) layout->addWidget(button);
+    }
     adjustSize();
     refill();
 }

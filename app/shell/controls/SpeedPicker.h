@@ -2,7 +2,8 @@
 // The speed choice of the sync and game pages: one round button a speed, its
 // icon in a circle and its name under it. The chosen speed is filled with the
 // accent, one under the pointer with a faint accent, the others grey. The sync
-// page stands it as a column on a pill panel, the game page lays it in a row.
+// page stands it as a column on a pill panel, whose speeds slide in from the
+// right like the page lists do; the game page lays it in a row.
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -15,11 +16,14 @@
 
 namespace luxa::shell {
 
+class AnimatedItemList;
+
 // One speed: a button, so the keyboard and assistive tools reach it.
 class SpeedOptionButton final : public QAbstractButton {
 public:
     SpeedOptionButton(int index, const QString& icon, double labelSize, QSize size, QWidget* parent);
     void setFill(theme::Argb argb);
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +53,9 @@ public:
     void showSelection(std::optional<int> selected, int hovered = -1);
     // The button of the speed at `index`; null out of range.
     QAbstractButton* option(int index) const;
+    // The column's speeds slide in again (the sync page, each time it shows);
+    // null for the row, which does not slide.
+    AnimatedItemList* column() const { return column_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +66,7 @@ private:
 
     Arrangement arrangement_;
     std::vector<SpeedOptionButton*> buttons_;
+    AnimatedItemList* column_ = nullptr;
     std::optional<int> selected_;
     int hovered_ = -1;
 };

@@ -75,26 +75,93 @@ TEST_F(ColorPageStateTest, FirstSendAlreadyCarriesTheAutoSaveAndNothingBlank) {
     EXPECT_EQ(flatSides(deviceThread.last()), std::vector<RgbColor>(16, model::defaultBlue()));
 }
 
-TEST_F(ColorPageStateTest, TappedGreyLedTakesThePageColour) {
+// Fourteen colours of different hues, saturations and values, then white and
+// black: the 16 LEDs of a 2/3/6/3/2 bar in flat order.
+std::vector<RgbColor> rainbowWithGreys() {
+    std::vector<RgbColor> colours;
+    for (int i = 0; i < 14; ++i) {
+        colours.push_back(RgbColor::fromHsv(i * 25.0, i % 2 == 0 ? 1.0 : 0.6, i % 3 == 0 ? 0.8 : 1.0));
+    }
+    colours.push_back(RgbColor{255, 255, 255});
+    colours.push_back(RgbColor{0, 0, 0});
+    return colours;
+}
+
+model::ColorPreset presetOf(const std::vector<RgbColor>& flat) {
+    model::ColorPreset preset;
+    auto take = [&](std::size_t from, std::size_t count) {
+        return std::vector<RgbColor>(flat.begin() + static_cast<std::ptrdiff_t>(from),
+                                     flat.begin() + static_cast<std::ptrdiff_t>(from + count));
+    };
+    preset.rightBottomLightList = take(0, 2);
+    preset.rightLightList = take(2, 3);
+    preset.topLightList = take(5, 6);
+    preset.leftLightList = take(11, 3);
+    preset.leftBottomLightList = take(14, 2);
+    return preset;
+}
+
+// A hue swatch, the saturation slider and the brightness slider each change
+// their own component of every selected colour and keep the other two of each:
+// "Select All" and 50 % brightness dim a rainbow, it does not turn one colour.
+// A grey has hue 0 and a black saturation 0 of their own: a brightness change
+// makes them lighter or darker greys, never tinted.
+TEST_F(ColorPageStateTest, EachControlChangesOnlyItsOwnComponentOfEverySelectedColour) {
+    struct Case {
+        const char* name;
+        std::function<void(ColorPageState&)> act;
+        std::function<model::Hsv(const model::Hsv& before)> expected;
+    };
+    using model::Hsv;
+    const std::vector<Case> cases{
+        {"brightness 50 %", [](ColorPageState& p) { p.moveValue(0.5); },
+         [](const Hsv& b) { return Hsv{b.hue, b.saturation, 0.5}; }},
+        {"brightness 10 %", [](ColorPageState& p) { p.moveValue(0.1); },
+         [](const Hsv& b) { return Hsv{b.hue, b.saturation, 0.1}; }},
+        {"saturation 40 %", [](ColorPageState& p) { p.moveSaturation(0.4); },
+         [](const Hsv& b) { return Hsv{b.hue, b.value == 0 ? 0.0 : 0.4, b.value}; }},
+        {"green swatch", [](ColorPageState& p) { p.pickSwatchHue(120); },
+         [](const Hsv& b) { return Hsv{b.saturation == 0 ? 0.0 : 120.0, b.saturation, b.value}; }},
+    };
+    const std::vector<RgbColor> rainbow = rainbowWithGreys();
+    for (const auto& c : cases) {
+        products.products->clear();
+        addBar("A", 2, 3, 6, 3, 2);
+        auto page = shownPage();
+        page->applyColorPreset(presetOf(rainbow));
+        ASSERT_EQ(page->ledColors(), rainbow) << c.name;
+        page->toggleAllLeds();
+        c.act(*page);
+        ASSERT_EQ(page->ledColors().size(), rainbow.size()) << c.name;
+        for (std::size_t i = 0; i < rainbow.size(); ++i) {
+            const Hsv want = c.expected(rainbow[i].toHsv());
+            const Hsv got = page->ledColors()[i].toHsv();
+            // Within what 8-bit channels can hold.
+            EXPECT_NEAR(got.hue, want.hue, 2.5) << c.name << ", LED " << i;
+            EXPECT_NEAR(got.saturation, want.saturation, 0.03) << c.name << ", LED " << i;
+            EXPECT_NEAR(got.value, want.value, 0.003) << c.name << ", LED " << i;
+        }
+        EXPECT_EQ(flatSides(deviceThread.last()), page->ledColors()) << c.name << ": what is shown is sent";
+        page.reset();
+    }
+}
+
+TEST_F(ColorPageStateTest, TappedLedTakesThePageColourWhateverItWas) {
     addBar("A", 2, 3, 6, 3, 2);
     auto page = shownPage();
-    page->toggleAllLeds();
-    page->moveSaturation(0.0);  // every LED white
-    EXPECT_EQ(page->ledColors().at(3), (RgbColor{255, 255, 255}));
-    page->pickSwatchHue(120);   // hue alone on a white LED stays white, by the page's own saturation 0
-    page->moveSaturation(1.0);
-    EXPECT_EQ(page->ledColors().at(3), (RgbColor{0, 255, 0}));
-    page->moveValue(0.0);  // black
+    page->applyColorPreset(presetOf(rainbowWithGreys()));
     page->pickSwatchHue(0);
-    page->moveValue(1.0);
-    page->selectSingleLed(5);
-    EXPECT_EQ(page->ledColors().at(5), (RgbColor{255, 0, 0}));
-    EXPECT_EQ(page->ledSelection(), [] {
+    page->moveSaturation(0.5);
+    page->moveValue(0.8);
+    const RgbColor pageColour = RgbColor::fromHsv(0, 0.5, 0.8);
+    for (int led : {15, 14, 3}) {  // black, white, a colour
+        page->selectSingleLed(led);
+        EXPECT_EQ(page->ledColors().at(static_cast<std::size_t>(led)), pageColour) << "LED " << led;
         std::vector<bool> flags(16, false);
-        flags[5] = true;
-        return flags;
-    }());
-    EXPECT_EQ(flatSides(deviceThread.last()).at(5), (RgbColor{255, 0, 0}));
+        flags[static_cast<std::size_t>(led)] = true;
+        EXPECT_EQ(page->ledSelection(), flags);
+        EXPECT_EQ(flatSides(deviceThread.last()).at(static_cast<std::size_t>(led)), pageColour);
+    }
 }
 
 TEST_F(ColorPageStateTest, LedTapBeyondTheOutlineClearsTheSelectionAndPaintsNothing) {

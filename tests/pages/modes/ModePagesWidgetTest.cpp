@@ -116,6 +116,37 @@ TEST_F(ModePagesWidgetTest, SyncPagePickSpeed) {
     EXPECT_EQ(picture->layers().front().path, "assets/images/sync_computer.jpg");
 }
 
+// The speed column slides in like the page lists: once the page is set up, and
+// again on every later visit.
+TEST_F(ModePagesWidgetTest, SyncPageSpeedsSlideInOnEveryVisit) {
+    addBar("A", 2, 3, 6, 3, 2);
+    auto ctx = context();
+    SyncPage page(ctx, nullptr);
+    page.resize(1280, 720);
+    shell::AnimatedItemList* column = page.speedPicker().column();
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->itemCount(), 3u);
+    page.ensureCreated();
+    EXPECT_FALSE(column->entrancePlaying()) << "not before the page is set up";
+    clock.advance(SyncPageState::kInitDelay);
+    EXPECT_TRUE(column->entrancePlaying()) << "the first visit";
+    EXPECT_FALSE(page.syncState().initialising());
+
+    column->finishAnimations();
+    page.closePage();
+    EXPECT_FALSE(column->entrancePlaying());
+    page.showPage();
+    EXPECT_TRUE(column->entrancePlaying()) << "a later visit";
+    column->finishAnimations();
+    page.closePage();
+    page.showPage();
+    EXPECT_TRUE(column->entrancePlaying()) << "and the one after";
+    // The speeds still answer taps once they have slid in.
+    column->finishAnimations();
+    QTest::mouseClick(page.speedPicker().option(0), Qt::LeftButton);
+    EXPECT_EQ(stores.preferences().getSyncSpeed(), 0.95);
+}
+
 // The brightness the user left shows on the slider when the program starts
 // again: the slider follows the state once it has loaded, not its first value.
 TEST_F(ModePagesWidgetTest, SyncPageShowsTheStoredBrightnessAfterARestart) {
