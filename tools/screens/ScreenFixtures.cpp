@@ -161,7 +161,7 @@ int ScreenFixtures::renderAll(const ScreenSink& sink) {
         p.products.products->push_back(lightBar());
         p.selection.selectedId = p.products.products->front()->getIdentityID();
         frame.switcher().switchTo("HomePage");
-        runEvents(350);
+        runEvents(800);  // the sync page's speeds slide in once it shows
     }, {});
     frameScreen("03-settings-page-linked", [&](ShellFrame& frame) {
         p.selection.isLinkage = true;
@@ -172,7 +172,7 @@ int ScreenFixtures::renderAll(const ScreenSink& sink) {
     p.language.setLanguageIndex(0);
     frameScreen("04-home-page-polish", [&](ShellFrame& frame) {
         frame.switcher().switchTo("HomePage");
-        runEvents(350);
+        runEvents(800);  // the sync page's speeds slide in once it shows
     }, {});
     p.language.setLanguageIndex(1);
     p.products.products->clear();
