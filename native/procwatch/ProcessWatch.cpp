@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "DesktopIcon.h"
+#include "files/DurableFiles.h"
 #include "PlaceholderIcon.h"
 #include "ProcessList.h"
 
@@ -55,11 +55,9 @@ PROCWATCH_EXPORT char* saveExeFileIcon(const char* exePath, const char* folder) 
         const std::string bytes = icon ? *icon
                                        : std::string(reinterpret_cast<const char*>(procwatch::kPlaceholderIconPng),
                                                      sizeof(procwatch::kPlaceholderIconPng));
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out) return nullptr;
-        }
+        // Through a temporary file renamed into place: whatever lies at the
+        // icon's name (a link too) is replaced, never written through.
+        luxa::files::writeFileAtomically(path, bytes);
         return copyText(path.string());
     } catch (...) {
         return nullptr;
