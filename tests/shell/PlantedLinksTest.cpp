@@ -1,7 +1,7 @@
 // Every file the program creates, appends to or replaces, with a symbolic link
-// planted where it writes, pointing out of the user folder (at a file there, or
-// dangling): nothing out there changes, and a writer that has to give up says
-// so once.
+// planted where it writes, pointing out of the user folder (at a file or a
+// folder there, or dangling): nothing out there changes, and a writer that has
+// to give up says so once.
 
 #include <gtest/gtest.h>
 
@@ -253,6 +253,15 @@ TEST_F(PlantedLinksTest, NoWriterOfTheProgramWritesThroughALink) {
          },
          0,
          [](const Scene& s) { EXPECT_TRUE(isPlainFile(procwatch::iconPathFor("/usr/bin/game", s.user() / "activeExe"))); }},
+        {"the executables' icon folder",
+         [](const Scene& s) { return s.user() / "activeExe"; },
+         [](const Scene& s) {
+             NativeLibrary lib = NativeLibrary::open("procwatch");
+             auto save = lib.function<char* (*)(const char*, const char*)>("saveExeFileIcon");
+             const std::string folder = (s.user() / "activeExe").string();
+             for (int i = 0; i < 2; ++i) EXPECT_EQ(save("/usr/bin/game", folder.c_str()), nullptr);
+         },
+         0},
         {"the autostart entry",
          [](const Scene& s) { return s.autostart() / "LUXA.desktop"; },
          [](const Scene& s) {
@@ -285,7 +294,8 @@ TEST_F(PlantedLinksTest, NoWriterOfTheProgramWritesThroughALink) {
          0},
     };
     const std::pair<const char*, const char*> targets[] = {{"a file out of the folder", "target.txt"},
-                                                          {"a dangling link out of the folder", "missing.txt"}};
+                                                          {"a dangling link out of the folder", "missing.txt"},
+                                                          {"a folder out of the folder", "."}};
     for (const auto& writer : writers) {
         for (const auto& [kind, target] : targets) {
             SCOPED_TRACE(std::string(writer.name) + ", " + kind);
