@@ -192,9 +192,15 @@ TEST_F(PlantedLinksTest, NoWriterOfTheProgramWritesThroughALink) {
         {"the error log",
          [](const Scene& s) { return s.user() / "error_log.txt"; },
          [](const Scene& s) {
+             model::ErrorLog(s.root / "elsewhere").appendErrorLogEntry({"an error that is written", "a stack"});
+             ::testing::internal::CaptureStderr();
              for (int i = 0; i < 2; ++i) model::ErrorLog(s.user()).appendErrorLogEntry({"an error", "a stack"});
+             const std::string told = ::testing::internal::GetCapturedStderr();
+             const std::string line = "could not write the error log";
+             EXPECT_NE(told.find(line), std::string::npos) << told;
+             EXPECT_EQ(told.find(line), told.rfind(line)) << told;
          },
-         0},  // told on stderr: the log cannot carry its own failure
+         0},  // told once on stderr: the log cannot carry its own failure
         {"the serial log",
          [](const Scene& s) { return s.user() / device::kSerialLogFileName; },
          [](const Scene& s) {
