@@ -1,11 +1,11 @@
 #include "device/SerialLog.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
 #include "diagnostics/LocalTime.h"
+#include "files/LocalFiles.h"
 #include "model/ErrorLog.h"
 #include "model/store/FileWriter.h"
 #include "paths/Paths.h"
@@ -39,18 +39,19 @@ bool SerialLog::append(const std::string& text, const std::tm& localTime) {
 
 bool SerialLog::appendEntries(std::string_view entries) {
     try {
+        namespace fs = std::filesystem;
         std::error_code ec;
-        if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-        const std::uintmax_t size = std::filesystem::file_size(path_, ec);
-        if (!ec && size > 0 && size + entries.size() > maxBytes_) {
-            std::filesystem::rename(path_, rotatedPath(), ec);
-            if (ec) std::filesystem::remove(path_, ec);  // never let the file grow past the bound
+        if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+        // Only the log itself is measured and moved aside: a link in its place
+        // is refused by the append below, never followed.
+        if (fs::is_regular_file(fs::symlink_status(path_, ec))) {
+            const std::uintmax_t size = fs::file_size(path_, ec);
+            if (!ec && size > 0 && size + entries.size() > maxBytes_) {
+                fs::rename(path_, rotatedPath(), ec);
+                if (ec) fs::remove(path_, ec);  // never let the file grow past the bound
+            }
         }
-        std::ofstream out(path_, std::ios::binary | std::ios::app);
-        if (!out) return false;
-        out.write(entries.data(), static_cast<std::streamsize>(entries.size()));
-        out.flush();
-        return static_cast<bool>(out);
+        return !files::appendToFile(path_, entries);
     } catch (...) {
         return false;
     }

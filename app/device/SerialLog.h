@@ -9,7 +9,8 @@
 // The device thread never touches the disk: BatchedSerialLog collects the
 // entries (stamped when they arrive) and about once a second hands the batch to
 // the file writer thread, which appends it. A log that cannot be written is
-// reported once, and again only after a write has worked in between.
+// reported once, and again only after a write has worked in between. The log is
+// never written through a link in its place (files::appendToFile).
 
 #include <cstdint>
 #include <ctime>

@@ -81,7 +81,7 @@ GameKeyConfigStore& ConfigStores::userGameKeyConfigStore() {
 }
 
 GameKeyConfigStore& ConfigStores::defaultGameKeyConfigStore() {
-    return lazy(defaultGames_, assetFile("gameKeyConfig.json"), Mode::LoadOnly);
+    return lazy(defaultGames_, assetFile("gameKeyConfig.json"), Mode::Shipped);
 }
 
 MusicConfigStore& ConfigStores::userMusicConfigStore() {
@@ -89,7 +89,7 @@ MusicConfigStore& ConfigStores::userMusicConfigStore() {
 }
 
 MusicConfigStore& ConfigStores::defaultMusicConfigStore() {
-    return lazy(defaultMusic_, assetFile("musicConfig.json"), Mode::LoadOnly);
+    return lazy(defaultMusic_, assetFile("musicConfig.json"), Mode::Shipped);
 }
 
 SceneConfigStore& ConfigStores::userSceneConfigStore() {
@@ -97,7 +97,7 @@ SceneConfigStore& ConfigStores::userSceneConfigStore() {
 }
 
 SceneConfigStore& ConfigStores::defaultSceneConfigStore() {
-    return lazy(defaultScenes_, assetFile("sceneConfig.json"), Mode::LoadOnly);
+    return lazy(defaultScenes_, assetFile("sceneConfig.json"), Mode::Shipped);
 }
 
 GamePreferencesStore& ConfigStores::gamePreferencesStore() {

@@ -249,10 +249,18 @@ void ErrorLog::appendErrorLogEntry(const ErrorReport& report) const {
         const std::string entry = formatErrorLogEntry(report, diagnostics::localTimeNow());
 
         std::lock_guard lock(appendMutex());
+        // Told once, and again only after an append has worked in between: every
+        // report of a program whose log stays unwritable would repeat it.
+        static bool failureTold = false;  // guarded by appendMutex
         // Never through a link: a linked log would grow a file outside the folder.
         if (const auto error = files::appendToFile(errorLogPath(), entry)) {
-            std::fprintf(stderr, "could not write the error log in %s: %s\n",
-                         diagnostics::escapeControlCharacters(userFolder_.string()).c_str(), error.message().c_str());
+            if (!failureTold) {
+                std::fprintf(stderr, "could not write the error log in %s: %s\n",
+                             diagnostics::escapeControlCharacters(userFolder_.string()).c_str(), error.message().c_str());
+            }
+            failureTold = true;
+        } else {
+            failureTold = false;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "could not write the error log: %s\n", diagnostics::escapeControlCharacters(e.what()).c_str());

@@ -1,11 +1,8 @@
 #include "DesktopEntry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <exception>
 
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
+#include "files/DurableFiles.h"
 
 namespace bootentry {
 
@@ -79,23 +76,12 @@ std::optional<std::string> desktopEntryText(std::string_view name, const std::fi
 }
 
 bool writeAtomically(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t written = 0;
-    while (ok && written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
+    try {
+        luxa::files::writeFileAtomically(path, text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 }  // namespace bootentry

@@ -43,8 +43,9 @@ std::optional<std::string> desktopEntryText(std::string_view name, const std::fi
                                             const std::filesystem::path& folder);
 
 // Writes `text` to `path` through a temporary file in the same folder that is
-// renamed over it once complete, so the entry is never half written. False on
-// any failure; the temporary file is gone then.
+// renamed over it once complete (files::writeFileAtomically), so the entry is
+// never half written and a link at its name is replaced, never written through.
+// False on any failure; the temporary file is gone then.
 bool writeAtomically(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace bootentry

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "DesktopIcon.h"
+#include "files/DurableFiles.h"
 #include "PlaceholderIcon.h"
 #include "ProcessList.h"
 
@@ -41,25 +41,24 @@ PROCWATCH_EXPORT char* findProcessExe(const char* names) {
 }
 
 // Writes the icon of the executable at `exePath` into the existing folder
-// `folder` and returns the icon file's full path; null when it cannot be
+// `folder` (a folder, not a link to one) and returns the icon file's full path; null when it cannot be
 // written. The icon is that of an installed desktop entry launching the
 // executable when there is one (DesktopIcon.h), else a placeholder picture.
 PROCWATCH_EXPORT char* saveExeFileIcon(const char* exePath, const char* folder) {
     try {
         if (exePath == nullptr || folder == nullptr || *folder == '\0') return nullptr;
         std::error_code ec;
-        if (!std::filesystem::is_directory(folder, ec)) return nullptr;
+        // The folder itself: a link in its place would take the icon elsewhere.
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(folder, ec))) return nullptr;
         const std::filesystem::path path = procwatch::iconPathFor(exePath, folder);
         const std::optional<std::string> icon =
             procwatch::desktopIconPng(exePath, procwatch::IconSearchPlaces::fromEnvironment());
         const std::string bytes = icon ? *icon
                                        : std::string(reinterpret_cast<const char*>(procwatch::kPlaceholderIconPng),
                                                      sizeof(procwatch::kPlaceholderIconPng));
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            if (!out) return nullptr;
-        }
+        // Through a temporary file renamed into place: whatever lies at the
+        // icon's name (a link too) is replaced, never written through.
+        luxa::files::writeFileAtomically(path, bytes);
         return copyText(path.string());
     } catch (...) {
         return nullptr;

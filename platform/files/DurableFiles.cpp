@@ -1,5 +1,7 @@
 #include "files/DurableFiles.h"
 
+#include "files/LocalFiles.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -167,17 +169,13 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
 }
 
 std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error) return error;
-#ifdef _WIN32
-    Handle copy = openForWriting(to, OPEN_EXISTING);
-    if (!copy.valid() || !FlushFileBuffers(copy.get())) return lastError();
-#else
-    FileDescriptor copy(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!copy.valid() || ::fsync(copy.get()) != 0) return lastError();
-#endif
-    return syncFolder(folderOf(to));
+    // Read whole and written as any other file, so neither end goes through a link.
+    try {
+        writeFileAtomically(to, readRegularFile(from));
+    } catch (const std::exception&) {
+        return std::make_error_code(std::errc::io_error);
+    }
+    return {};
 }
 
 }  // namespace luxa::files

@@ -9,7 +9,8 @@
 // after the rename too. copyFileDurably does the same for a copy.
 //
 // The rename replaces whatever entry is at the path, a symbolic link included:
-// a write never goes through a link to its target.
+// a write never goes through a link to its target. A copy reads its source
+// the same way (LocalFiles.h): a link there is refused.
 
 #include <filesystem>
 #include <string_view>
@@ -22,8 +23,9 @@ namespace luxa::files {
 // the old file is then left as it was.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view content);
 
-// Copies `from` over `to` and makes the copy and its folder entry durable. Returns
-// the first error; the copy may then be missing or incomplete.
+// Copies `from` over `to` as writeFileAtomically writes it. Returns an error
+// when `from` cannot be read (a link there included) or `to` not written; `to`
+// is then left as it was.
 std::error_code copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Brings the entries of `folder` (creations, renames, removals) to the disk.

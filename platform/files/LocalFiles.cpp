@@ -1,9 +1,14 @@
 #include "files/LocalFiles.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
+#include <utility>
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include <fstream>
 #include <sstream>
 #else
@@ -24,13 +29,30 @@ namespace {
     throw std::runtime_error("could not read " + path.string() + ": " + why);
 }
 
+// Tries for a name nobody has before giving up (another writer taking every one
+// is not a race anyone wins by chance).
+constexpr int kFreshNameTries = 64;
+
+fs::path freshName(const fs::path& base) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
+    fs::path name = base;
+    name += suffix;
+    return name;
+}
+
+[[noreturn]] void failCreate(const fs::path& base, std::error_code error) {
+    throw std::runtime_error("could not create a file beside " + base.string() + ": " + error.message());
+}
+
 }  // namespace
 
 #ifdef _WIN32
 
-std::string readRegularFile(const fs::path& path) {
+std::string readRegularFile(const fs::path& path, Links links) {
     std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
+    const auto status = links == Links::Followed ? fs::status(path, ec) : fs::symlink_status(path, ec);
     if (ec) failRead(path, ec.message());
     if (!fs::is_regular_file(status)) failRead(path, "not a regular file");
     std::ifstream in(path, std::ios::binary);
@@ -60,10 +82,55 @@ std::error_code createFileIfMissing(const fs::path& path) {
     return {};
 }
 
+FreshFile::FreshFile(const fs::path& base) {
+    for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+        fs::path name = freshName(base);
+        // CREATE_NEW fails on any entry at the name, a link included.
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = file;
+            path_ = std::move(name);
+            return;
+        }
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+            failCreate(base, {static_cast<int>(code), std::system_category()});
+        }
+    }
+    failCreate(base, std::make_error_code(std::errc::file_exists));
+}
+
+FreshFile::~FreshFile() { close(); }
+
+bool FreshFile::write(std::string_view bytes) {
+    if (error_ || handle_ == nullptr) return false;
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(static_cast<HANDLE>(handle_), bytes.data(), chunk, &written, nullptr)) {
+            error_ = {static_cast<int>(GetLastError()), std::system_category()};
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+std::error_code FreshFile::close() {
+    if (handle_ == nullptr) return error_;
+    const HANDLE file = static_cast<HANDLE>(handle_);
+    handle_ = nullptr;
+    if (!FlushFileBuffers(file) && !error_) error_ = {static_cast<int>(GetLastError()), std::system_category()};
+    if (!CloseHandle(file) && !error_) error_ = {static_cast<int>(GetLastError()), std::system_category()};
+    return error_;
+}
+
 #else
 
-std::string readRegularFile(const fs::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+std::string readRegularFile(const fs::path& path, Links links) {
+    const int noFollow = links == Links::Followed ? 0 : O_NOFOLLOW;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | noFollow | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP) failRead(path, "it is a symbolic link");
         failRead(path, std::generic_category().message(errno));
@@ -113,6 +180,45 @@ std::error_code createFileIfMissing(const fs::path& path) {
         return {errno, std::generic_category()};
     }
     return {};
+}
+
+FreshFile::FreshFile(const fs::path& base) {
+    for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+        fs::path name = freshName(base);
+        // O_EXCL fails on any entry at the name, a link (even a dangling one) included.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            fd_ = fd;
+            path_ = std::move(name);
+            return;
+        }
+        if (errno != EEXIST) failCreate(base, {errno, std::generic_category()});
+    }
+    failCreate(base, std::make_error_code(std::errc::file_exists));
+}
+
+FreshFile::~FreshFile() { close(); }
+
+bool FreshFile::write(std::string_view bytes) {
+    if (error_ || fd_ < 0) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error_ = {errno, std::generic_category()};
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::error_code FreshFile::close() {
+    if (fd_ < 0) return error_;
+    const int fd = std::exchange(fd_, -1);
+    if (::fsync(fd) != 0 && !error_) error_ = {errno, std::generic_category()};
+    if (::close(fd) != 0 && !error_) error_ = {errno, std::generic_category()};
+    return error_;
 }
 
 #endif

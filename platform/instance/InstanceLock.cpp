@@ -52,7 +52,7 @@ InstanceLock::~InstanceLock() {
 LockOutcome InstanceLock::acquire() {
     if (fd_ >= 0) return LockOutcome::Acquired;
     error_.clear();
-    const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error_ = "could not open " + lockFile_.string() + ": " + std::generic_category().message(errno);
         return LockOutcome::Failed;

@@ -1,6 +1,7 @@
 // Music mode with the real program: the simulated bar follows the level of the
 // computer's sound output, here a private sound server whose null sink plays a
-// tone or nothing.
+// tone or nothing. Also from an installed copy of the program whose shipped
+// configuration files are links, as packaged and linked installs make them.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,16 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ChildProcess.h"
 #include "DeviceSimulator.h"
 #include "LuxaSession.h"
+#include "ProgramCopy.h"
+#include "ProgramOptions.h"
 #include "PulseServer.h"
 #include "SimulatedBars.h"
 #include "TempDir.h"
+#include "WaitFor.h"
+#include "XvfbDisplay.h"
 
 namespace luxa::test {
 namespace {
@@ -100,6 +106,48 @@ TEST(MusicModeEndToEnd, WithoutASoundServerTheWindowSaysWhyOnce) {
     EXPECT_TRUE(luxa.waitUntil([&] { return notices.count() == 2; }, 15s)) << "chosen again";
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
+
+struct Install {
+    const char* name;
+    ShippedFiles shipped;
+};
+
+void PrintTo(const Install& install, std::ostream* out) { *out << install.name; }
+
+class MusicModeFromAnInstall : public ::testing::TestWithParam<Install> {};
+
+// The program started on its own from the install, lights on at the start in
+// music mode: the built-in music entries come from the shipped file.
+TEST_P(MusicModeFromAnInstall, TheBarRisesWithATone) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.ok()) << display.error();
+    PulseServer sound;
+    ASSERT_TRUE(sound.ok()) << sound.error();
+    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
+    bar.runInBackground();
+    TempDir work;
+    const auto program = installCopy(LUXA_EXECUTABLE, work / "program", GetParam().shipped);
+    setShippedPreferences(program, {{"modeIndex", 6}, {"isStartAppLightKey", true}});
+
+    std::filesystem::create_directories(work / "run");
+    ChildProcess::Options options = programOptions(display.name(), work / "run", work / "err");
+    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
+    for (const auto& [name, value] : sound.environment()) options.environment[name] = value;
+    ChildProcess luxa(program, options);
+    const auto failure = [&] { return readFile(work / "err") + readFile(work / "run" / "user" / "error_log.txt"); };
+
+    ASSERT_TRUE(waitUntil([&] { return colourFrameCount(bar) > 0 && litLamps(bar) <= 4; }, 30s))
+        << "silence: " << lastLampLetters(bar) << "\n" << failure();
+    auto tone = sound.play(writeTone(sound.dir() / "tone.raw", 0.8, 20.0));
+    EXPECT_TRUE(waitUntil([&] { return litLamps(bar) >= 16; }, 15s)) << "tone: " << lastLampLetters(bar) << "\n" << failure();
+    tone->kill();
+    EXPECT_EQ(readFile(work / "run" / "user" / "error_log.txt"), "") << "nothing shipped was refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Installs, MusicModeFromAnInstall,
+                         ::testing::Values(Install{"PlainCopy", ShippedFiles::copied},
+                                           Install{"LinkedConfigFiles", ShippedFiles::linked}),
+                         [](const ::testing::TestParamInfo<Install>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace luxa::test

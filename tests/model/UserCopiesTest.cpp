@@ -104,5 +104,40 @@ TEST_F(UserCopiesTest, WithoutShippedFilesTheStoresStartEmptyAndTheFirstSaveWrit
     EXPECT_EQ(errors.count(), 0u);
 }
 
+// A packaged or linked install makes the program's own files links. The program
+// only reads them, so it follows those links; in the user folder, where it
+// writes, a link stays refused.
+TEST(LinkedInstallTest, TheShippedFilesAreReadThroughTheirLinksTheUserFilesAreNot) {
+    luxa::test::TempDir dir;
+    const char* const names[] = {"config.json", "colorConfig.json", "gameKeyConfig.json", "musicConfig.json",
+                                 "sceneConfig.json"};
+    fs::create_directories(dir / "package");
+    fs::create_directories(dir / "shipped");
+    for (const char* name : names) {
+        fs::copy_file(fs::path(LUXA_SOURCE_DIR) / "assets/config" / name, dir / "package" / name);
+        fs::create_symlink(dir / "package" / name, dir / "shipped" / name);
+    }
+    const auto packaged = [&](const char* name) { return Json::parse(readText(dir / "package" / name)); };
+    CapturedErrors errors;
+    {
+        ConfigStores stores(ConfigFolders{dir / "user", dir / "shipped"});
+        EXPECT_EQ(stores.defaultMusicConfigStore().json(), packaged("musicConfig.json"));
+        EXPECT_EQ(stores.defaultSceneConfigStore().json(), packaged("sceneConfig.json"));
+        EXPECT_EQ(stores.defaultGameKeyConfigStore().json(), packaged("gameKeyConfig.json"));
+        EXPECT_EQ(stores.defaultColorPresetStore().json(), packaged("colorConfig.json"));
+        EXPECT_EQ(stores.preferencesStore().json(), packaged("config.json"));
+        stores.flush();
+    }
+    EXPECT_EQ(readText(dir / "user" / kBuiltInColorCopyName), readText(dir / "package" / "colorConfig.json"))
+        << "the user copy is seeded from the link's target";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "user" / "config.json")));
+    EXPECT_EQ(errors.count(), 0u);
+
+    fs::create_symlink(dir / "package" / "musicConfig.json", dir / "user" / "musicConfig.json");
+    ConfigStores stores(ConfigFolders{dir / "user", dir / "shipped"});
+    EXPECT_TRUE(stores.userMusicConfigStore().json().empty());
+    EXPECT_EQ(errors.count(), 1u);
+}
+
 }  // namespace
 }  // namespace luxa::model

@@ -32,6 +32,7 @@
 #include "WaitFor.h"
 #include "ChildProcess.h"
 #include "DeviceSimulator.h"
+#include "ProgramCopy.h"
 #include "ProgramOptions.h"
 #include "TempDir.h"
 #include "X11Windows.h"
@@ -109,40 +110,6 @@ std::vector<device::Bytes> colourFrames(const devsim::DeviceSimulator& sim) {
     return out;
 }
 
-// A folder with the program whose shipped preferences can be changed: the
-// executable is copied (it finds its data beside itself), its libraries and data
-// are linked, except the shipped configuration folder, which is copied.
-std::filesystem::path installCopy(const std::filesystem::path& to) {
-    namespace fs = std::filesystem;
-    const fs::path from = fs::path(LUXA_EXECUTABLE).parent_path();
-    fs::create_directories(to / "data" / "assets");
-    fs::copy_file(LUXA_EXECUTABLE, to / "LUXA");
-    for (const auto& entry : fs::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("lib") && entry.path().extension() == ".so") fs::create_symlink(entry.path(), to / name);
-    }
-    for (const auto& entry : fs::directory_iterator(from / "data")) {
-        if (entry.path().filename() != "assets") fs::create_symlink(entry.path(), to / "data" / entry.path().filename());
-    }
-    for (const auto& entry : fs::directory_iterator(from / "data" / "assets")) {
-        const fs::path target = to / "data" / "assets" / entry.path().filename();
-        if (entry.path().filename() == "config") {
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        } else {
-            fs::create_symlink(entry.path(), target);
-        }
-    }
-    return to / "LUXA";
-}
-
-void setShippedPreference(const std::filesystem::path& program, const std::string& key, bool value) {
-    const std::filesystem::path file = program.parent_path() / "data" / "assets" / "config" / "config.json";
-    auto preferences = nlohmann::ordered_json::parse(readFile(file));
-    ASSERT_TRUE(preferences.contains(key));
-    preferences[key] = value;
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << preferences.dump();
-}
-
 // Every core busy with a spinning process while it exists.
 class CpuLoad {
 public:
@@ -170,8 +137,8 @@ TEST_P(ProgramExit, WithLightsOffOnExitTheBarEndsDarkAndTheProgramWithZeroUnderF
     luxa::test::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     luxa::test::TempDir work;
-    const std::filesystem::path program = installCopy(work / "program");
-    setShippedPreference(program, "isCloseAppToOffLightKey", true);
+    const std::filesystem::path program = luxa::test::installCopy(LUXA_EXECUTABLE, work / "program");
+    luxa::test::setShippedPreferences(program, {{"isCloseAppToOffLightKey", true}});
 
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();

@@ -60,13 +60,13 @@ void ensureFile(const std::filesystem::path& path) {
     }
 }
 
-std::string readTextIfExists(const std::filesystem::path& path) {
+std::string readTextIfExists(const std::filesystem::path& path, files::Links links) {
     std::error_code ec;
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
         debugPrint("读取文件--文件不存在 path=" + path.string());
         return {};
     }
-    return files::readRegularFile(path);
+    return files::readRegularFile(path, links);
 }
 
 std::string repairJsonText(std::string_view text) {
@@ -94,8 +94,8 @@ Json decodeJsonObject(std::string_view text) {
     return value;
 }
 
-Json readJsonFile(const std::filesystem::path& path) {
-    return decodeJsonObject(readTextIfExists(path));
+Json readJsonFile(const std::filesystem::path& path, files::Links links) {
+    return decodeJsonObject(readTextIfExists(path, links));
 }
 
 std::string encodeJson(const Json& map) {
@@ -115,7 +115,7 @@ void seedUserCopy(const std::filesystem::path& shipped, const std::filesystem::p
         return;
     }
     try {
-        files::writeFileAtomically(userCopy, readTextIfExists(shipped));
+        files::writeFileAtomically(userCopy, readTextIfExists(shipped, files::Links::Followed));
     } catch (...) {
         reportError(std::current_exception(), "could not copy " + shipped.string() + " to " + userCopy.string());
     }
@@ -155,10 +155,11 @@ std::size_t prefixOfCodePoints(const std::string& text, std::size_t limit) {
     return text.size();
 }
 
-JsonFileStore::FileSignature signatureOf(const std::filesystem::path& path) {
+JsonFileStore::FileSignature signatureOf(const std::filesystem::path& path, files::Links links) {
     std::error_code ec;
     JsonFileStore::FileSignature signature;
-    signature.type = std::filesystem::symlink_status(path, ec).type();
+    signature.type = links == files::Links::Followed ? std::filesystem::status(path, ec).type()
+                                                     : std::filesystem::symlink_status(path, ec).type();
     if (signature.type == std::filesystem::file_type::regular) {
         signature.size = std::filesystem::file_size(path, ec);
         if (ec) signature.size = 0;
@@ -193,14 +194,15 @@ std::size_t cutLongNames(Json& value) {
     return cut;
 }
 
-JsonFileStore::JsonFileStore(std::filesystem::path path, Mode mode) : path_(std::move(path)) {
+JsonFileStore::JsonFileStore(std::filesystem::path path, Mode mode)
+    : path_(std::move(path)), links_(mode == Mode::Shipped ? files::Links::Followed : files::Links::Refused) {
     if (mode == Mode::CreateIfMissing) ensureFile(path_);
     load();
 }
 
 const Json& JsonFileStore::load() {
     namespace fs = std::filesystem;
-    const FileSignature signature = signatureOf(path_);
+    const FileSignature signature = signatureOf(path_, links_);
     // The same damage is handled once: no new copy aside, no new report.
     if (loadFailed_ && failedSignature_ == signature) return json_;
     failedSignature_.reset();
@@ -213,12 +215,12 @@ const Json& JsonFileStore::load() {
     if (signature.type == fs::file_type::symlink) {
         keepLinkAside();
         failLoad("it is a symbolic link, which is not followed");
-        failedSignature_ = signatureOf(path_);
+        failedSignature_ = signatureOf(path_, links_);
         return json_;
     }
     std::string text;
     try {
-        text = files::readRegularFile(path_);
+        text = files::readRegularFile(path_, links_);
     } catch (const std::exception& e) {
         refuseSaves(e.what());
         failLoad(e.what());
@@ -267,7 +269,7 @@ void JsonFileStore::startFromShippedIfUnusable(const std::filesystem::path& ship
     std::error_code ec;
     if (!loadFailed_ && std::filesystem::exists(path_, ec)) return;
     try {
-        json_ = readJsonFile(shipped);
+        json_ = readJsonFile(shipped, files::Links::Followed);
     } catch (...) {
         reportError(std::current_exception(), "could not load " + shipped.string());
     }

@@ -21,12 +21,16 @@
 //    the whole text kept aside first, and reported once.
 //  - The text is decoded as it stands; only when that fails is the run of
 //    surplus closing braces at its end cut to one and the text decoded again.
+//  - The one exception to the links: the program's own files (Mode::Shipped)
+//    are only read, and packaged or linked installs make them links, so a link
+//    there is followed.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/LocalFiles.h"
 #include "model/store/Json.h"
 
 namespace luxa::model {
@@ -35,14 +39,14 @@ namespace luxa::model {
 // there; a link there is left alone.
 void ensureFile(const std::filesystem::path& path);
 // The file's content, or "" when there is nothing at the path. Throws when it
-// cannot be read, a link or a folder there included.
-std::string readTextIfExists(const std::filesystem::path& path);
+// cannot be read, a folder there included, and a link unless `links` follows it.
+std::string readTextIfExists(const std::filesystem::path& path, files::Links links = files::Links::Refused);
 // Cuts the run of "}" at the very end of the text down to one "}".
 std::string repairJsonText(std::string_view text);
 // "" gives an empty object; any other text must decode (as it stands, else
 // repaired) to a JSON object nested at most kMaxJsonDepth deep. Throws
 // std::runtime_error with the reason otherwise.
-Json readJsonFile(const std::filesystem::path& path);
+Json readJsonFile(const std::filesystem::path& path, files::Links links = files::Links::Refused);
 Json decodeJsonObject(std::string_view text);
 // Compact UTF-8 (no whitespace, keys in insertion order, reals with a point).
 std::string encodeJson(const Json& map);
@@ -75,7 +79,8 @@ class JsonFileStore {
 public:
     enum class Mode {
         CreateIfMissing,  // user files: an empty file is created when missing
-        LoadOnly,         // shipped files and user copies of them: never created empty
+        LoadOnly,         // user copies of shipped files: never created empty
+        Shipped,          // the program's own files: never created, a link there is followed
     };
 
     // Fills the fields, ensures the file in CreateIfMissing mode, then loads.
@@ -135,6 +140,7 @@ private:
     void refuseSaves(const std::string& why);
 
     std::filesystem::path path_;
+    files::Links links_ = files::Links::Refused;
     std::filesystem::path shipped_;
     Json json_ = Json::object();
     bool loadFailed_ = false;

@@ -1,8 +1,10 @@
 #include "shell/update/UpdateService.h"
 
-#include <fstream>
+#include <exception>
 #include <system_error>
 
+#include "files/DurableFiles.h"
+#include "files/LocalFiles.h"
 #include "model/DebugPrint.h"
 #include "shell/update/InstallerLauncher.h"
 #include "shell/update/UpdateAddresses.h"
@@ -20,13 +22,16 @@ void say(const std::string& text) { model::debugPrint("update: " + text); }
 }  // namespace
 
 // One installer download: the partial file it writes and the signature it read.
+// The partial file is made afresh under a name of its own (files::FreshFile), so
+// nothing planted in the user folder can redirect the bytes; it takes the
+// installer's name only once it is whole and signed.
 struct UpdateService::Download {
     fs::path target;
-    fs::path partial;
+    fs::path partial;  // empty until the file is made
     std::string url;
     bool silent = false;
     bool dialogOpen = false;
-    std::ofstream out;
+    std::unique_ptr<files::FreshFile> out;
     std::uint64_t written = 0;
     std::string signature;
     std::function<void()> onDone;
@@ -53,9 +58,9 @@ UpdateService::~UpdateService() {
     const std::shared_ptr<Download> download = download_.lock();
     http_.reset();
     if (download && downloading_) {
-        if (download->out.is_open()) download->out.close();
+        download->out.reset();
         std::error_code ignored;
-        fs::remove(download->partial, ignored);
+        if (!download->partial.empty()) fs::remove(download->partial, ignored);
     }
 }
 
@@ -197,8 +202,6 @@ void UpdateService::downloadInstaller(bool silent, std::function<void()> onDone)
 
     auto download = std::make_shared<Download>();
     download->target = installerPath_;
-    download->partial = installerPath_;
-    download->partial += ".part";
     download->url = *url;
     download->silent = silent;
     download->onDone = std::move(onDone);
@@ -207,8 +210,15 @@ void UpdateService::downloadInstaller(bool silent, std::function<void()> onDone)
     HttpClient::Handlers handlers;
     handlers.onStatus = [this, download](int status) {
         if (status != 200) return false;
-        download->out.open(download->partial, std::ios::binary | std::ios::trunc);
-        if (!download->out) return false;
+        fs::path base = download->target;
+        base += ".part";
+        try {
+            download->out = std::make_unique<files::FreshFile>(base);
+        } catch (const std::exception& error) {
+            say(error.what());
+            return false;
+        }
+        download->partial = download->out->path();
         if (!download->silent) {
             prompts_.showLoadingBackgroundDialog();
             download->dialogOpen = true;
@@ -217,14 +227,16 @@ void UpdateService::downloadInstaller(bool silent, std::function<void()> onDone)
     };
     handlers.onData = [download](std::string_view bytes) {
         if (download->written + bytes.size() > kMaxInstallerBytes) return false;
-        download->out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!download->out) return false;
         download->written += bytes.size();
-        return static_cast<bool>(download->out);
+        return download->out->write(bytes);
     };
     handlers.onDone = [this, download](const HttpResult& result) {
-        if (download->out.is_open()) download->out.close();
-        if (!result.complete() || result.status != 200 || !download->out) {
-            const std::string why = result.error.empty() ? "status " + std::to_string(result.status) : result.error;
+        const std::error_code written = download->out ? download->out->close() : std::error_code();
+        if (!result.complete() || result.status != 200 || !download->out || written) {
+            const std::string why = written                ? "cannot write " + download->partial.string() + ": " + written.message()
+                                    : result.error.empty() ? "status " + std::to_string(result.status)
+                                                           : result.error;
             return endDownload(download, false, "installer download failed: " + why);
         }
         fetchSignature(download);
@@ -253,10 +265,10 @@ void UpdateService::fetchSignature(std::shared_ptr<Download> download) {
         }
         // The signature first, so an installer under its name always has one.
         const fs::path signaturePath = signaturePathFor(download->target);
-        {
-            std::ofstream out(signaturePath, std::ios::binary | std::ios::trunc);
-            out.write(download->signature.data(), static_cast<std::streamsize>(download->signature.size()));
-            if (!out) return endDownload(download, false, "cannot write " + signaturePath.string());
+        try {
+            files::writeFileAtomically(signaturePath, download->signature);
+        } catch (const std::exception& failure) {
+            return endDownload(download, false, failure.what());
         }
         std::error_code error;
         fs::rename(download->partial, download->target, error);
@@ -269,8 +281,9 @@ void UpdateService::fetchSignature(std::shared_ptr<Download> download) {
 void UpdateService::endDownload(const std::shared_ptr<Download>& download, bool signedAndKept, const std::string& why) {
     if (!signedAndKept) {
         say(why);
+        download->out.reset();
         std::error_code ignored;
-        fs::remove(download->partial, ignored);
+        if (!download->partial.empty()) fs::remove(download->partial, ignored);
     }
     if (download->dialogOpen) prompts_.closeOwnDialog();
     downloading_ = false;

@@ -4,9 +4,9 @@
 //   check      GET <origin>/katalogi/luxa/luxa_checkversion_windows.txt; only a
 //              strictly newer version is offered; any failure is its own result
 //   offer      a dialog by the update level (UpdateOffer); armed once per run
-//   download   installer -> "<name>.part", then "<installer address>.sig"; the
-//              file gets its name only when complete and signed, one download
-//              at a time
+//   download   installer -> a fresh "<name>.part.<random>" made by the download
+//              itself, then "<installer address>.sig"; the file gets its name
+//              only when complete and signed, one download at a time
 //   install    the signed bytes go to setuprunner; the program closes 350 ms
 //              after a started installer, and only then
 //

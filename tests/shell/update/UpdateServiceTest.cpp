@@ -323,7 +323,9 @@ TEST_F(UpdateServiceTest, ClosingTheProgramDuringADownloadLeavesNothing) {
     ASSERT_EQ(check(*service), CheckOutcome::newerVersion);
     service->downloadInstaller(false, [] {});
     ASSERT_TRUE(luxa::test::waitFor([&] { return !userFiles().empty(); }, 10s));
-    EXPECT_EQ(userFiles(), std::vector<std::string>{"LUXAInstall_1_3_0.exe.part"});
+    ASSERT_EQ(userFiles().size(), 1u);
+    EXPECT_TRUE(userFiles()[0].starts_with("LUXAInstall_1_3_0.exe.part.")) << userFiles()[0]
+        << ": a fresh name of the download's own";
     service.reset();
     EXPECT_TRUE(userFiles().empty());
 }
