@@ -62,7 +62,7 @@ const std::vector<std::string> kKeys{
     "game_model_error_key_empty", "game_model_error_key_same", "game_model_error_list_empty",
     "game_model_error_reset", "checkFailed", "installerVerifyFailed", "installerStartFailed",
     "elevatedRestartUnavailable", "systemStartFailed", "addGameFailed", "game_model_error_save",
-    "effect_mode_error_tip", "effect_mode_error_save", "actionFailed", "fileNotSaved", "fileUnreadable",
+    "effect_mode_error_tip", "effect_mode_error_save", "actionFailed", "fileNotSaved", "fileUnreadable", "fileDamaged",
 };
 
 // The languages that carry texts of their own.
@@ -97,7 +97,7 @@ TEST(TranslationTable, HoldsTheNineTagsInTableOrder) {
 }
 
 TEST(TranslationTable, EveryLanguageWithTextsHoldsTheSameKeysInTableOrder) {
-    ASSERT_EQ(kKeys.size(), 218u);
+    ASSERT_EQ(kKeys.size(), 219u);
     for (const std::string& tag : kLanguagesWithTexts) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(texts(tag).keys(), kKeys);
