@@ -109,11 +109,13 @@ TEST(HostileRecordsEndToEnd, AUserFolderFloodedWithRecordsShowsItsPagesSoonWithB
     EXPECT_LT(took.count(), 120) << "every page shown";
     // Before, the flood took 0.7 to 1.6 GB; the files are never decoded now.
     // Room is left for a sanitizer's bookkeeping of what was freed.
-    EXPECT_LT(peakMegabytes(), 600) << "MB at the peak";
+    const long peak = peakMegabytes();
+    RecordProperty("peakMegabytes", static_cast<int>(peak));
+    EXPECT_LT(peak, 600) << "MB at the peak";
 
     const std::string log = luxa.errorLog();
-    for (const char* file : {"/colorConfig.json", "/builtInColorConfig.json", "/subdeviceConfig.json",
-                             "/gameKeyConfig.json", "/musicConfig.json", "/sceneConfig.json",
+    // The sub-device names are read only once a wireless manager is there.
+    for (const char* file : {"/colorConfig.json", "/builtInColorConfig.json", "/gameKeyConfig.json", "/musicConfig.json", "/sceneConfig.json",
                              "/gamePreferencesConfig.json", "/nimraZavelUserConfig.json", "/config.json"}) {
         EXPECT_NE(log.find(std::string(file) + ": "), std::string::npos) << file << " reported\n" << log;
         EXPECT_TRUE(fs::exists(luxa.userFile(std::string(file).substr(1) + ".bak"))) << file << " kept aside";
