@@ -454,6 +454,53 @@ TEST_F(HostileFilesTest, WronglyTypedRecordsNameTheFileAndShowTheNoticeOnce) {
     }
 }
 
+// Numbers of records the editors never make read as the values a new record
+// gets, reported once per file however often (and by however many threads'
+// stores) the list is read; the rest of the record stays as stored.
+TEST_F(HostileFilesTest, RecordNumbersThePagesDoNotOfferReadAsTheirDefaultsReportedOnce) {
+    const std::string colour = R"({"r":1,"g":2,"b":3})";
+    const std::string entry = R"({"id":4,"name":"e","colors":[)" + colour +
+                              R"(],"colorTransform":"c","effectTransform":"t","speed":)";
+    struct Case {
+        const char* fileName;
+        std::string text;
+        std::function<double(ConfigStores&)> read;
+        double expected;
+    };
+    const Case cases[] = {
+        {"musicConfig.json", R"({"musics":[)" + entry + "300}]}",
+         [](ConfigStores& s) { return s.userMusicConfigStore().loadMusicModes().at(0).speed; }, 50},
+        {"sceneConfig.json", R"({"scenes":[)" + entry + "-1}]}",
+         [](ConfigStores& s) { return s.userSceneConfigStore().loadSceneModes().at(0).speed; }, 50},
+        {"gameKeyConfig.json",
+         R"({"game":[{"id":4,"name":"g","gameKeyModelList":[{"keys":[65],"result":1,"isKeyboard":true,)"
+         R"("KeyMouseEffect":{"colorRgbs":[],"colorTemplate":"c","effectTransform":"t","speed":101}}]}]})",
+         [](ConfigStores& s) { return s.userGameKeyConfigStore().loadGameModes().at(0).gameKeyModelList.at(0).effect.speed; },
+         50},
+        {"gamePreferencesConfig.json",
+         R"({"gamePreferences":[{"exeName":"a.exe","exeImgPath":"","isAutoGame":true,"speedRate":5.0,)"
+         R"("gameModeId":3,"isMusicSync":false}]})",
+         [](ConfigStores& s) { return s.gamePreferencesStore().parseGamePreferences().at(0).speedRate; },
+         kDefaultSpeedRate},
+        {"gamePreferencesConfig.json",
+         R"({"gamePreferences":[{"exeName":"a.exe","exeImgPath":"","isAutoGame":true,"speedRate":0.95,)"
+         R"("gameModeId":-1,"isMusicSync":false}]})",
+         [](ConfigStores& s) { return s.gamePreferencesStore().parseGamePreferences().at(0).gameModeId; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        luxa::test::TempDir scratch;
+        writeText(scratch / "user" / c.fileName, c.text);
+        CapturedErrors ownErrors;
+        for (int thread = 0; thread < 2; ++thread) {
+            ConfigStores stores(ConfigFolders{scratch / "user", dir / "shipped"});
+            for (int read = 0; read < 3; ++read) EXPECT_DOUBLE_EQ(c.read(stores), c.expected);
+        }
+        EXPECT_EQ(reportsNaming(ownErrors, c.fileName), 1u);
+        EXPECT_EQ(readText(scratch / "user" / c.fileName), c.text) << "the file is left as it is";
+    }
+}
+
 TEST(LocalFilesTest, AppendsAndCreationsNeverGoThroughALink) {
     luxa::test::TempDir dir;
     writeText(dir / "target.txt", "target");
