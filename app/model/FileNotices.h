@@ -15,6 +15,7 @@ namespace luxa::model {
 enum class FileProblem {
     Unreadable,  // the file is there but cannot be read: changes stay in memory only
     NotSaved,    // a write failed: the file keeps what it held
+    Damaged,     // the file could not be used as it stands: it is kept aside (.bak), defaults are used
 };
 
 struct FileNotice {

@@ -1,5 +1,7 @@
 #include "model/GamePreference.h"
 
+#include "model/IdentifiedEntry.h"
+#include "model/PreferencesService.h"
 #include "model/store/JsonValues.h"
 
 namespace luxa::model {
@@ -14,8 +16,8 @@ std::vector<GamePreference> parseGamePreferenceList(const Json& list) {
         preference.exeName = readString(element, "exeName");
         preference.exeImgPath = readString(element, "exeImgPath");
         preference.isAutoGame = readBool(element, "isAutoGame");
-        preference.speedRate = readReal(element, "speedRate");
-        preference.gameModeId = readInt(element, "gameModeId");
+        preference.speedRate = readOfferedReal(element, "speedRate", offeredSpeedRates(), kDefaultSpeedRate);
+        preference.gameModeId = readOfferedInt(element, "gameModeId", OfferedValues::range(0, kEntryIdBound - 1), 0);
         preference.isMusicSync = readBool(element, "isMusicSync");
         preferences.push_back(std::move(preference));
     }

@@ -5,6 +5,9 @@
 namespace luxa::model {
 namespace {
 
+// The speed sliders of the effect and key editors.
+const OfferedValues kOfferedEffectSpeeds = OfferedValues::range(0, 100);
+
 template <class Entry>
 Entry newEffectEntry(std::span<const Entry> existing, const char* name) {
     Entry entry;
@@ -27,7 +30,7 @@ std::vector<Entry> parseEffectEntries(const Json& list, std::string_view key) {
         entry.colors = readColorList(requireField(element, "colors"), "colors");
         entry.colorTransform = readString(element, "colorTransform");
         entry.effectTransform = readString(element, "effectTransform");
-        entry.speed = readInt(element, "speed");
+        entry.speed = readOfferedInt(element, "speed", kOfferedEffectSpeeds, Entry{}.speed);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -55,7 +58,7 @@ KeyMouseEffectConfig parseKeyEffect(const Json& value) {
     effect.colorRgbs = readColorList(requireField(value, "colorRgbs"), "colorRgbs");
     effect.colorTemplate = readString(value, "colorTemplate");
     effect.effectTransform = readString(value, "effectTransform");
-    effect.speed = readInt(value, "speed");
+    effect.speed = readOfferedInt(value, "speed", kOfferedEffectSpeeds, KeyMouseEffectConfig{}.speed);
     return effect;
 }
 

@@ -1,10 +1,13 @@
 #include "model/PreferencesService.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "model/DebugPrint.h"
 #include "model/ErrorLog.h"
+#include "model/IdentifiedEntry.h"
+#include "model/i18n/SupportedLocales.h"
 #include "model/store/JsonValues.h"
 
 namespace luxa::model {
@@ -48,37 +51,36 @@ void PreferencesService::reportBadValue(std::string_view key, const Json& value,
     reported_[std::string(key)] = std::move(text);
 }
 
-double PreferencesService::getSpeed(std::string_view key) const {
+OfferedValues offeredSpeedRates() {
+    return OfferedValues::choices({kSpeedRates[0], kSpeedRates[1], kSpeedRates[2]});
+}
+
+double PreferencesService::getOffered(std::string_view key, double fallback, bool whole,
+                                      const OfferedValues& offered) const {
     const auto& map = store_.json();
     const auto it = map.find(key);
-    if (it == map.end()) return kDefaultSpeedRate;
-    if (it->is_number()) {
-        const double value = it->get<double>();
-        for (const double rate : kSpeedRates) {
-            if (value == rate) return value;
-        }
+    if (it == map.end()) return fallback;
+    double value = 0;
+    bool isNumber = false;
+    if (whole) {
+        int integer = 0;
+        isNumber = jsonToInt(*it, integer);
+        value = integer;
+    } else if (it->is_number()) {
+        isNumber = true;  // a whole number reads as that real
+        value = it->get<double>();
     }
-    reportBadValue(key, *it, "one of the offered speeds (0.95, 0.65, 0.1)");
-    return kDefaultSpeedRate;
-}
-
-int PreferencesService::getInt(std::string_view key, int fallback) const {
-    const auto& map = store_.json();
-    const auto it = map.find(key);
-    if (it == map.end()) return fallback;
-    int value = 0;
-    if (jsonToInt(*it, value)) return value;
-    reportBadValue(key, *it, "an integer");
+    if (isNumber && (value == fallback || offered.holds(value))) return value;
+    reportBadValue(key, *it, isNumber ? offered.describe() : (whole ? "an integer" : "a real number"));
     return fallback;
 }
 
-double PreferencesService::getReal(std::string_view key, double fallback) const {
-    const auto& map = store_.json();
-    const auto it = map.find(key);
-    if (it == map.end()) return fallback;
-    if (it->is_number()) return it->get<double>();  // a whole number reads as that real
-    reportBadValue(key, *it, "a real number");
-    return fallback;
+double PreferencesService::getSpeed(std::string_view key) const {
+    return getOffered(key, kDefaultSpeedRate, false, offeredSpeedRates());
+}
+
+int PreferencesService::getIntIn(std::string_view key, int fallback, int low, int high) const {
+    return static_cast<int>(getOffered(key, fallback, true, OfferedValues::range(low, high)));
 }
 
 bool PreferencesService::getBool(std::string_view key, bool fallback) const {
@@ -106,21 +108,34 @@ int PreferencesService::modeIndexOf(std::string_view modeKey) const {
 }
 
 int PreferencesService::getStartModeIndex() const {
-    return getIsStartAppSyncKey() ? 0 : getInt("modeIndex", 0);
+    return getIsStartAppSyncKey() ? 0 : getIntIn("modeIndex", 0, 0, kModeTabCount - 1);
 }
 
-int PreferencesService::getSyncLightRate() const { return getInt("syncLightRate", 100); }
+int PreferencesService::getSyncLightRate() const {
+    return getIntIn("syncLightRate", 100, kMinSyncLightRate, kMaxSyncLightRate);
+}
 double PreferencesService::getSyncSpeed() const { return getSpeed("syncSpeed"); }
 bool PreferencesService::getIsSyncMusic() const { return getBool("isSyncMusic", false); }
-int PreferencesService::getMovieScreenIndex() const { return getInt("movieScreenIndex", 0); }
+int PreferencesService::getMovieScreenIndex() const {
+    return getIntIn("movieScreenIndex", 0, 0, kMovieAspectCount - 1);
+}
 bool PreferencesService::getIsGameInitTip() const { return getBool("isGameInitTip", false); }
 double PreferencesService::getGameSyncSpeed() const { return getSpeed("gameSyncSpeed"); }
 bool PreferencesService::getIsGameSyncMusic() const { return getBool("isGameSyncMusic", false); }
-int PreferencesService::getGameId() const { return getInt("gameId", 0); }
-int PreferencesService::getSceneIndex() const { return getInt("sceneIndex", 0); }
-double PreferencesService::getWhiteValueKey() const { return getReal("whiteValueKey", 100.0); }
-int PreferencesService::getCoolWarmIndexKey() const { return getInt("coolWarmIndexKey", 0); }
-int PreferencesService::getMusicIndexKey() const { return getInt("musicIndexKey", 0); }
+// Game ids are drawn below kEntryIdBound; whether the game still exists is the
+// game page's to find out.
+int PreferencesService::getGameId() const { return getIntIn("gameId", 0, 0, kEntryIdBound - 1); }
+int PreferencesService::getSceneIndex(int sceneCount) const { return getIntIn("sceneIndex", 0, 0, sceneCount - 1); }
+// The default 100.0 (shipped so) is taken as full brightness by the page.
+double PreferencesService::getWhiteValueKey() const {
+    return getOffered("whiteValueKey", 100.0, false, OfferedValues::range(kMinWhiteBrightness, kMaxWhiteBrightness));
+}
+int PreferencesService::getCoolWarmIndexKey() const {
+    return getIntIn("coolWarmIndexKey", 0, 0, kWhiteToneCount - 1);
+}
+int PreferencesService::getMusicIndexKey(int musicCount) const {
+    return getIntIn("musicIndexKey", 0, 0, musicCount - 1);
+}
 bool PreferencesService::getIsSysTray() const { return getBool("isSysTray", true); }
 bool PreferencesService::getSysTrayHandleOption() const { return getBool("sysTrayHandleOption", true); }
 bool PreferencesService::getIsSystemStartKey() const { return getBool("isSystemStartKey", false); }
@@ -131,14 +146,12 @@ bool PreferencesService::isGiveLightToGameMode() const { return getBool("isGiveL
 bool PreferencesService::isGiveLightToVideoMode() const { return getBool("isGiveLightToVideoModeKey", false); }
 
 int PreferencesService::getLanguageKey() const {
-    const auto& map = store_.json();
-    const auto it = map.find("languageKey");
-    if (it == map.end()) return 0;
-    int value = 0;
-    if (jsonToInt(*it, value)) return value;
-    debugPrint("配置读写-getLanguageKey--报错-" + encodeJson(*it));
-    reportBadValue("languageKey", *it, "an integer");
-    return -1;
+    const auto stored = getPreference("languageKey");
+    if (!stored) return 0;
+    int integer = 0;
+    if (!jsonToInt(*stored, integer)) debugPrint("配置读写-getLanguageKey--报错-" + encodeJson(*stored));
+    // -1 is the "follow the system language" entry.
+    return getIntIn("languageKey", -1, -1, static_cast<int>(supportedLocales().size()) - 1);
 }
 
 void PreferencesService::saveModeIndex(int value) { put("modeIndex", value); }

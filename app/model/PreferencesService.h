@@ -6,9 +6,11 @@
 // file without waiting (the map in memory is the truth between saves). A value of
 // the wrong type never crashes: an integer under a real key reads as that real;
 // any other mismatch gives the default and is reported to the error log
-// (getLanguageKey gives -1 instead, "follow the system language"), as does a
-// speed that is none of kSpeedRates. A bad value is reported once, not at every
-// read.
+// (getLanguageKey gives -1 instead, "follow the system language"). So does a
+// number the pages do not offer (a speed that is none of kSpeedRates, an index
+// past its list, a brightness outside its slider): the pages and the engine
+// only ever see what they could have stored. A key's default is always taken.
+// A bad value is reported once, not at every read.
 
 #include <array>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/OfferedValues.h"
 #include "model/store/JsonFileStore.h"
 
 namespace luxa::model {
@@ -36,6 +39,16 @@ inline constexpr double kDefaultSpeedRate = 0.65;
 // The transition speeds the speed panels offer (slowest, normal, fast); a stored
 // speed that is none of them reads as kDefaultSpeedRate.
 inline constexpr std::array<double, 3> kSpeedRates{0.95, kDefaultSpeedRate, 0.1};
+OfferedValues offeredSpeedRates();
+
+// What the pages offer for the other stored numbers.
+inline constexpr int kModeTabCount = 8;             // the modes of modeIndexOf
+inline constexpr int kMinSyncLightRate = 10;        // the sync brightness slider, percent
+inline constexpr int kMaxSyncLightRate = 100;
+inline constexpr int kMovieAspectCount = 3;         // the movie page's picture aspects
+inline constexpr double kMinWhiteBrightness = 0.1;  // the white brightness slider, a fraction
+inline constexpr double kMaxWhiteBrightness = 1.0;
+inline constexpr int kWhiteToneCount = 3;           // cool, natural, warm
 
 class PreferencesService {
 public:
@@ -61,10 +74,12 @@ public:
     double getGameSyncSpeed() const;   // "gameSyncSpeed", kDefaultSpeedRate
     bool getIsGameSyncMusic() const;   // "isGameSyncMusic", false
     int getGameId() const;             // "gameId", 0
-    int getSceneIndex() const;         // "sceneIndex", 0
+    // "sceneIndex", 0: a position in the merged scene list of `sceneCount` entries.
+    int getSceneIndex(int sceneCount) const;
     double getWhiteValueKey() const;   // "whiteValueKey", 100.0
     int getCoolWarmIndexKey() const;   // "coolWarmIndexKey", 0
-    int getMusicIndexKey() const;      // "musicIndexKey", 0
+    // "musicIndexKey", 0: a position in the merged music list of `musicCount` entries.
+    int getMusicIndexKey(int musicCount) const;
     int getLanguageKey() const;        // "languageKey", 0; -1 when unreadable
     bool getIsSysTray() const;         // "isSysTray", true
     bool getSysTrayHandleOption() const;        // "sysTrayHandleOption", true
@@ -101,8 +116,11 @@ public:
     PreferencesStore& store() { return store_; }
 
 private:
-    int getInt(std::string_view key, int fallback) const;
-    double getReal(std::string_view key, double fallback) const;
+    // The value under `key` when it is a number (an integer when `whole`)
+    // that `offered` holds, or the key's `fallback`; else `fallback`, the
+    // value reported once. Missing: `fallback`.
+    double getOffered(std::string_view key, double fallback, bool whole, const OfferedValues& offered) const;
+    int getIntIn(std::string_view key, int fallback, int low, int high) const;
     double getSpeed(std::string_view key) const;
     void reportBadValue(std::string_view key, const Json& value, std::string_view expected) const;
     bool getBool(std::string_view key, bool fallback) const;

@@ -134,10 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)p.getGameSyncSpeed();
     (void)p.getIsGameSyncMusic();
     (void)p.getGameId();
-    (void)p.getSceneIndex();
+    (void)p.getSceneIndex(3);
     (void)p.getWhiteValueKey();
     (void)p.getCoolWarmIndexKey();
-    (void)p.getMusicIndexKey();
+    (void)p.getMusicIndexKey(3);
     (void)p.getLanguageKey();
     (void)p.getIsSysTray();
     (void)p.getSysTrayHandleOption();

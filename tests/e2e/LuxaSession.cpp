@@ -74,6 +74,7 @@ LuxaSession::LuxaSession(LuxaStart start) {
     for (const auto& [name, content] : start.userFiles) {
         std::ofstream(work_ / "user" / name, std::ios::binary | std::ios::trunc) << content;
     }
+    if (start.prepareUserFolder) start.prepareUserFolder(work_ / "user");
     inWork_.emplace(work_.path());
 
     app_ = std::make_unique<QApplication>(argc, argv);

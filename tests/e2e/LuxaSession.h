@@ -57,6 +57,9 @@ struct LuxaStart {
     std::map<std::string, std::string> environment;
     // Files put into the user folder before the start (name -> content), e.g. own games.
     std::vector<std::pair<std::string, std::string>> userFiles;
+    // Called with the user folder once the files above are in it, before the
+    // start: for files too large to hold in memory, written as a stream.
+    std::function<void(const std::filesystem::path& userFolder)> prepareUserFolder;
     // An X server to show the window on (":N"); empty: a private one of the session's.
     std::string display;
 };

@@ -63,7 +63,7 @@ const std::vector<std::string> kKeys{
     "game_model_error_reset", "checkFailed", "installerVerifyFailed", "installerStartFailed",
     "elevatedRestartUnavailable", "systemStartFailed", "addGameFailed", "game_model_error_save",
     "effect_mode_error_tip", "effect_mode_error_save", "actionFailed", "fileNotSaved", "fileUnreadable",
-    "musicNoSoundServer",
+    "musicNoSoundServer", "fileDamaged",
 };
 
 // The languages that carry texts of their own.

@@ -328,6 +328,179 @@ TEST_F(HostileFilesTest, AStoredSpeedOutOfItsOptionsReadsAsTheDefault) {
     }
 }
 
+// A flood of records: the file is not used, kept aside whole, told once (the
+// error log naming it, one notice) however often it is read again, and the
+// store runs on its defaults (the shipped content for the user copies).
+TEST_F(HostileFilesTest, AFileWithTooManyRecordsOrBytesIsKeptAsideToldOnceAndNotUsed) {
+    const auto many = [](std::size_t count, bool asKeys) {
+        std::string text = asKeys ? "{" : R"({"probe":"kept","list":[)";
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) text += ',';
+            text += asKeys ? "\"k" + std::to_string(i) + "\":0" : "{\"id\":" + std::to_string(i) + "}";
+        }
+        return text + (asKeys ? "}" : "]}");
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"too many records in a list", [&](const fs::path& path) { writeText(path, many(kMaxStoreRecords + 1, false)); }},
+        {"too many keys in an object", [&](const fs::path& path) { writeText(path, many(kMaxStoreRecords + 1, true)); }},
+        // A valid start; the rest (a hole, never written to the disk) is not read.
+        {"too many bytes",
+         [](const fs::path& path) {
+             writeText(path, R"({"probe":"kept"})");
+             fs::resize_file(path, kMaxStoreBytes + 1);
+         }},
+    };
+    const Json shippedPreferences = Json::parse(readText(dir / "shipped" / "config.json"));
+    const Json shippedColours = Json::parse(readText(dir / "shipped" / "colorConfig.json"));
+    for (const auto& c : cases) {
+        for (const auto& store : everyUserStore()) {
+            SCOPED_TRACE(std::string(c.what) + ": " + store.fileName);
+            luxa::test::TempDir scratch;
+            const fs::path path = scratch / "user" / store.fileName;
+            c.plant(path);
+            const std::string planted = readText(path);
+            CapturedErrors ownErrors;
+            CapturedNotices ownNotices;
+            ConfigStores stores(ConfigFolders{scratch / "user", dir / "shipped"});
+            JsonFileStore& opened = store.open(stores);
+            EXPECT_TRUE(opened.loadFailed());
+            EXPECT_FALSE(opened.savesRefused());
+            Json expected = Json::object();
+            if (std::string(store.fileName) == "config.json") expected = shippedPreferences;
+            if (std::string(store.fileName) == kBuiltInColorCopyName) expected = shippedColours;
+            EXPECT_EQ(opened.json(), expected);
+            // Read again here, and by another thread's stores of the same folder.
+            opened.load();
+            ConfigStores otherThread(ConfigFolders{scratch / "user", dir / "shipped"});
+            store.open(otherThread);
+            EXPECT_EQ(reportsNaming(ownErrors, store.fileName), 1u);
+            EXPECT_EQ(ownNotices.count(store.fileName), 1);
+            fs::path aside = path;
+            aside += ".bak";
+            EXPECT_TRUE(readText(aside) == planted) << "kept aside whole";
+            EXPECT_TRUE(readText(path) == planted) << "nothing written over before a change";
+            saveTwice(opened);
+            EXPECT_TRUE(readText(aside) == planted) << "a save leaves the copy aside";
+        }
+    }
+}
+
+TEST_F(HostileFilesTest, AFileAtTheLimitsLoads) {
+    std::string text = R"({"list":[)";
+    for (std::size_t i = 0; i < kMaxStoreRecords; ++i) text += (i > 0 ? ",1" : "1");
+    text += "]}";
+    writeText(user("musicConfig.json"), text);
+    ConfigStores stores(folders());
+    EXPECT_FALSE(stores.userMusicConfigStore().loadFailed());
+    EXPECT_EQ(stores.userMusicConfigStore().json()["list"].size(), kMaxStoreRecords);
+    EXPECT_EQ(errors.count(), 0u);
+}
+
+// A record of the wrong type fails its list, as before; now the error log names
+// the file, the user sees the notice, both once however often the list is read
+// (and by however many threads), and the file is kept aside.
+TEST_F(HostileFilesTest, WronglyTypedRecordsNameTheFileAndShowTheNoticeOnce) {
+    struct RecordStore {
+        const char* fileName;
+        const char* record;
+        std::function<void(ConfigStores&)> read;
+    };
+    const RecordStore cases[] = {
+        {"colorConfig.json", R"({"colors":[{"id":"one","name":"x"}]})",
+         [](ConfigStores& s) { s.userColorPresetStore().loadPresets(); }},
+        {kBuiltInColorCopyName, R"({"colors":[{"id":0,"name":7}]})",
+         [](ConfigStores& s) { s.defaultColorPresetStore().loadPresets(); }},
+        {"subdeviceConfig.json", R"({"subdevice":[{"subdeviceId":5}]})",
+         [](ConfigStores& s) { s.subdeviceConfigStore().loadSubdevices(); }},
+        {"gameKeyConfig.json", R"({"game":[{"id":1,"name":"g","gameKeyModelList":"none"}]})",
+         [](ConfigStores& s) { s.userGameKeyConfigStore().loadGameModes(); }},
+        {"musicConfig.json", R"({"musics":[{"id":1,"name":"m"}]})",
+         [](ConfigStores& s) { s.userMusicConfigStore().loadMusicModes(); }},
+        {"sceneConfig.json", R"({"scenes":[{"id":true}]})",
+         [](ConfigStores& s) { s.userSceneConfigStore().loadSceneModes(); }},
+        {"gamePreferencesConfig.json", R"({"gamePreferences":[{"exeName":"a.exe","speedRate":1}]})",
+         [](ConfigStores& s) { s.gamePreferencesStore().parseGamePreferences(); }},
+        {"nimraZavelUserConfig.json", R"({"NimraZavel":[{"id":7}]})",
+         [](ConfigStores& s) { s.lightBarUserConfigStore().loadLightBarConfigs(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        luxa::test::TempDir scratch;
+        const fs::path path = scratch / "user" / c.fileName;
+        writeText(path, c.record);
+        CapturedErrors ownErrors;
+        CapturedNotices ownNotices;
+        for (int thread = 0; thread < 2; ++thread) {
+            ConfigStores stores(ConfigFolders{scratch / "user", dir / "shipped"});
+            for (int read = 0; read < 3; ++read) {
+                try {
+                    c.read(stores);
+                    ADD_FAILURE() << "the list must fail";
+                } catch (const ConfigParseError& error) {
+                    EXPECT_NE(std::string(error.what()).find(c.fileName), std::string::npos) << error.what();
+                }
+            }
+        }
+        EXPECT_EQ(reportsNaming(ownErrors, c.fileName), 1u);
+        EXPECT_EQ(ownNotices.count(c.fileName), 1);
+        fs::path aside = path;
+        aside += ".bak";
+        EXPECT_EQ(readText(aside), c.record);
+        EXPECT_EQ(readText(path), c.record) << "nothing written over";
+    }
+}
+
+// Numbers of records the editors never make read as the values a new record
+// gets, reported once per file however often (and by however many threads'
+// stores) the list is read; the rest of the record stays as stored.
+TEST_F(HostileFilesTest, RecordNumbersThePagesDoNotOfferReadAsTheirDefaultsReportedOnce) {
+    const std::string colour = R"({"r":1,"g":2,"b":3})";
+    const std::string entry = R"({"id":4,"name":"e","colors":[)" + colour +
+                              R"(],"colorTransform":"c","effectTransform":"t","speed":)";
+    struct Case {
+        const char* fileName;
+        std::string text;
+        std::function<double(ConfigStores&)> read;
+        double expected;
+    };
+    const Case cases[] = {
+        {"musicConfig.json", R"({"musics":[)" + entry + "300}]}",
+         [](ConfigStores& s) { return s.userMusicConfigStore().loadMusicModes().at(0).speed; }, 50},
+        {"sceneConfig.json", R"({"scenes":[)" + entry + "-1}]}",
+         [](ConfigStores& s) { return s.userSceneConfigStore().loadSceneModes().at(0).speed; }, 50},
+        {"gameKeyConfig.json",
+         R"({"game":[{"id":4,"name":"g","gameKeyModelList":[{"keys":[65],"result":1,"isKeyboard":true,)"
+         R"("KeyMouseEffect":{"colorRgbs":[],"colorTemplate":"c","effectTransform":"t","speed":101}}]}]})",
+         [](ConfigStores& s) { return s.userGameKeyConfigStore().loadGameModes().at(0).gameKeyModelList.at(0).effect.speed; },
+         50},
+        {"gamePreferencesConfig.json",
+         R"({"gamePreferences":[{"exeName":"a.exe","exeImgPath":"","isAutoGame":true,"speedRate":5.0,)"
+         R"("gameModeId":3,"isMusicSync":false}]})",
+         [](ConfigStores& s) { return s.gamePreferencesStore().parseGamePreferences().at(0).speedRate; },
+         kDefaultSpeedRate},
+        {"gamePreferencesConfig.json",
+         R"({"gamePreferences":[{"exeName":"a.exe","exeImgPath":"","isAutoGame":true,"speedRate":0.95,)"
+         R"("gameModeId":-1,"isMusicSync":false}]})",
+         [](ConfigStores& s) { return s.gamePreferencesStore().parseGamePreferences().at(0).gameModeId; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        luxa::test::TempDir scratch;
+        writeText(scratch / "user" / c.fileName, c.text);
+        CapturedErrors ownErrors;
+        for (int thread = 0; thread < 2; ++thread) {
+            ConfigStores stores(ConfigFolders{scratch / "user", dir / "shipped"});
+            for (int read = 0; read < 3; ++read) EXPECT_DOUBLE_EQ(c.read(stores), c.expected);
+        }
+        EXPECT_EQ(reportsNaming(ownErrors, c.fileName), 1u);
+        EXPECT_EQ(readText(scratch / "user" / c.fileName), c.text) << "the file is left as it is";
+    }
+}
+
 TEST(LocalFilesTest, AppendsAndCreationsNeverGoThroughALink) {
     luxa::test::TempDir dir;
     writeText(dir / "target.txt", "target");

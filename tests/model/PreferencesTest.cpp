@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModelTestUtil.h"
 #include "TempDir.h"
 #include "model/PreferencesService.h"
@@ -45,10 +47,10 @@ TEST_F(PreferencesTest, EmptyConfigGivesEveryDefault) {
     EXPECT_DOUBLE_EQ(p.getGameSyncSpeed(), 0.65);
     EXPECT_FALSE(p.getIsGameSyncMusic());
     EXPECT_EQ(p.getGameId(), 0);
-    EXPECT_EQ(p.getSceneIndex(), 0);
+    EXPECT_EQ(p.getSceneIndex(3), 0);
     EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 100.0);
     EXPECT_EQ(p.getCoolWarmIndexKey(), 0);
-    EXPECT_EQ(p.getMusicIndexKey(), 0);
+    EXPECT_EQ(p.getMusicIndexKey(3), 0);
     EXPECT_EQ(p.getLanguageKey(), 0);
     EXPECT_TRUE(p.getIsSysTray());
     EXPECT_TRUE(p.getSysTrayHandleOption());
@@ -114,7 +116,7 @@ TEST_F(PreferencesTest, EverySetterStoresItsKeyAndTheGetterSeesItAtOnce) {
     EXPECT_NE(readText(path()).find("\"whiteValueKey\":0.5,"), std::string::npos);
 
     auto& reread = reopen();
-    EXPECT_EQ(reread.getMusicIndexKey(), 5);
+    EXPECT_EQ(reread.getMusicIndexKey(6), 5);
     EXPECT_DOUBLE_EQ(reread.getGameSyncSpeed(), 0.1);
     EXPECT_EQ(errors.count(), 0u);
 }
@@ -138,8 +140,8 @@ TEST_F(PreferencesTest, ASetterKeepsThePlaceOfAnExistingKeyAndAppendsANewOne) {
 }
 
 TEST_F(PreferencesTest, AWholeNumberUnderARealKeyReadsAsThatReal) {
-    auto& p = open("{\"whiteValueKey\":80}");
-    EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 80.0);
+    auto& p = open("{\"whiteValueKey\":1}");
+    EXPECT_DOUBLE_EQ(p.getWhiteValueKey(), 1.0);
     EXPECT_EQ(errors.count(), 0u);
     p.saveSyncSpeed(50.0);
     store_->flush();
@@ -160,7 +162,7 @@ TEST_F(PreferencesTest, AnyOtherWrongTypeGivesTheDefaultAndIsLogged) {
         {"gameId", p.getGameId() == 0},
         {"syncSpeed", p.getSyncSpeed() == 0.65},
         {"isStartAppSyncKey", p.getIsStartAppSyncKey() == false},
-        {"sceneIndex out of int range", p.getSceneIndex() == 0},
+        {"sceneIndex out of int range", p.getSceneIndex(5) == 0},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.ok) << c.what;
     EXPECT_EQ(errors.count(), std::size(cases));
@@ -185,6 +187,63 @@ TEST_F(PreferencesTest, AStoredSpeedThatIsNotOfferedReadsAsTheDefaultAndIsReport
         const bool offered = expected != 0.65 || std::string(stored) == "0.65";
         EXPECT_EQ(errors.count() - before, offered ? 0u : 2u) << stored << ": once for each key";
     }
+}
+
+// Every stored number the pages and the engine read, against what the pages
+// offer: a value outside reads as the key's default and is reported once; the
+// edges of what is offered read as they stand, silently.
+TEST_F(PreferencesTest, AStoredNumberThePagesDoNotOfferReadsAsTheDefaultAndIsReportedOnce) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        double expected;
+        std::function<double(const PreferencesService&)> read;
+    };
+    const auto mode = [](const PreferencesService& p) { return p.getStartModeIndex(); };
+    const auto rate = [](const PreferencesService& p) { return p.getSyncLightRate(); };
+    const auto movie = [](const PreferencesService& p) { return p.getMovieScreenIndex(); };
+    const auto game = [](const PreferencesService& p) { return p.getGameId(); };
+    const auto scene = [](const PreferencesService& p) { return p.getSceneIndex(4); };
+    const auto white = [](const PreferencesService& p) { return p.getWhiteValueKey(); };
+    const auto tone = [](const PreferencesService& p) { return p.getCoolWarmIndexKey(); };
+    const auto music = [](const PreferencesService& p) { return p.getMusicIndexKey(4); };
+    const auto language = [](const PreferencesService& p) { return p.getLanguageKey(); };
+    const Case outside[] = {
+        {"modeIndex", "8", 0, mode},           {"modeIndex", "-1", 0, mode},
+        {"syncLightRate", "9", 100, rate},     {"syncLightRate", "101", 100, rate},
+        {"syncLightRate", "-5", 100, rate},    {"movieScreenIndex", "3", 0, movie},
+        {"movieScreenIndex", "-1", 0, movie},  {"gameId", "-7", 0, game},
+        {"gameId", "9999999", 0, game},        {"sceneIndex", "99", 0, scene},
+        {"sceneIndex", "4", 0, scene},         {"sceneIndex", "-1", 0, scene},
+        {"whiteValueKey", "1e308", 100.0, white}, {"whiteValueKey", "-5.0", 100.0, white},
+        {"whiteValueKey", "0.05", 100.0, white},  {"whiteValueKey", "1.5", 100.0, white},
+        {"coolWarmIndexKey", "3", 0, tone},    {"coolWarmIndexKey", "-2", 0, tone},
+        {"musicIndexKey", "4", 0, music},      {"musicIndexKey", "2147483647", 0, music},
+        {"languageKey", "2", -1, language},    {"languageKey", "-2", -1, language},
+    };
+    for (const auto& c : outside) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        auto& p = open(std::string("{\"") + c.key + "\":" + c.stored + "}");
+        const auto before = errors.count();
+        for (int read = 0; read < 3; ++read) EXPECT_DOUBLE_EQ(c.read(p), c.expected);
+        ASSERT_EQ(errors.count() - before, 1u);
+        EXPECT_NE(errors.reports().back().error.find(c.key), std::string::npos);
+    }
+    const Case offered[] = {
+        {"modeIndex", "7", 7, mode},           {"syncLightRate", "10", 10, rate},
+        {"syncLightRate", "100", 100, rate},   {"movieScreenIndex", "2", 2, movie},
+        {"gameId", "9999998", 9999998, game},  {"sceneIndex", "3", 3, scene},
+        {"whiteValueKey", "0.1", 0.1, white},  {"whiteValueKey", "1.0", 1.0, white},
+        {"whiteValueKey", "100.0", 100.0, white}, {"coolWarmIndexKey", "2", 2, tone},
+        {"musicIndexKey", "0", 0, music},      {"languageKey", "1", 1, language},
+        {"languageKey", "-1", -1, language},
+    };
+    const auto before = errors.count();
+    for (const auto& c : offered) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        EXPECT_DOUBLE_EQ(c.read(open(std::string("{\"") + c.key + "\":" + c.stored + "}")), c.expected);
+    }
+    EXPECT_EQ(errors.count(), before);
 }
 
 TEST_F(PreferencesTest, AnUnreadableLanguageKeyGivesMinusOne) {

@@ -331,17 +331,17 @@ TEST_F(RecordStoresTest, GamePreferencesAreKeyedByExecutableName) {
     GamePreference first{"game", "", true, 0.65, 3, false};
     store.upsertGamePreference(preference("other"));
     store.upsertGamePreference(first);
-    first.speedRate = 1.0;
+    first.speedRate = 0.95;
     store.upsertGamePreference(first);
     EXPECT_EQ(flushAndRead(user("gamePreferencesConfig.json")),
               R"({"gamePreferences":[{"exeName":"other","exeImgPath":"","isAutoGame":false,"speedRate":0.65,"gameModeId":0,"isMusicSync":false},)"
-              R"({"exeName":"game","exeImgPath":"","isAutoGame":true,"speedRate":1.0,"gameModeId":3,"isMusicSync":false}]})");
+              R"({"exeName":"game","exeImgPath":"","isAutoGame":true,"speedRate":0.95,"gameModeId":3,"isMusicSync":false}]})");
     EXPECT_TRUE(store.deleteGamePreference(preference("other")));
     EXPECT_FALSE(store.deleteGamePreference(preference("Game"))) << "names match case-sensitively";
     stores.flush();
     const auto reloaded = ConfigStores(stores.folders()).gamePreferencesStore().parseGamePreferences();
     ASSERT_EQ(reloaded.size(), 1u);
-    EXPECT_DOUBLE_EQ(reloaded[0].speedRate, 1.0);
+    EXPECT_DOUBLE_EQ(reloaded[0].speedRate, 0.95);
 }
 
 TEST_F(RecordStoresTest, LightBarRecordsLoadWithTheStoreAndDefaultMissingFlags) {

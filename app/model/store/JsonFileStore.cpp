@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "model/DebugPrint.h"
 #include "model/ErrorLog.h"
@@ -17,10 +21,18 @@
 namespace luxa::model {
 namespace {
 
-// The deepest nesting of lists and objects in the text (strings skipped).
-int nestingDepth(std::string_view text) {
+// The deepest nesting of lists and objects in the text, and the most elements
+// of any one of them (strings skipped). One pass over the text: no memory
+// grows with its size, so it is safe before the decode.
+struct JsonShape {
     int depth = 0;
-    int deepest = 0;
+    std::size_t largest = 0;
+};
+
+JsonShape shapeOf(std::string_view text) {
+    JsonShape shape;
+    // Elements of each open list or object so far: its commas plus one.
+    std::vector<std::size_t> open;
     bool inString = false;
     bool escaped = false;
     for (char c : text) {
@@ -37,16 +49,25 @@ int nestingDepth(std::string_view text) {
         if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
+            open.push_back(1);
+            shape.depth = std::max(shape.depth, static_cast<int>(open.size()));
+            // Deeper than the limit is refused anyway: no need to look further.
+            if (shape.depth > kMaxJsonDepth) return shape;
+        } else if (c == ',' && !open.empty()) {
+            shape.largest = std::max(shape.largest, ++open.back());
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
         }
     }
-    return deepest;
+    return shape;
 }
 
 Json decodeAsItStands(std::string_view text) {
-    if (nestingDepth(text) > kMaxJsonDepth) throw std::runtime_error("JSON nested too deep");
+    const JsonShape shape = shapeOf(text);
+    if (shape.depth > kMaxJsonDepth) throw std::runtime_error("JSON nested too deep");
+    if (shape.largest > kMaxStoreRecords) {
+        throw std::runtime_error("more than " + std::to_string(kMaxStoreRecords) + " records in one list");
+    }
     return Json::parse(text);
 }
 
@@ -171,6 +192,18 @@ JsonFileStore::FileSignature signatureOf(const std::filesystem::path& path, file
     return signature;
 }
 
+// Whether this state of the file is told to the user for the first time in
+// this process: every thread has its own stores of the same files.
+bool firstToTell(const std::filesystem::path& path, const JsonFileStore::FileSignature& signature,
+                 std::string_view what) {
+    using Told = std::set<std::tuple<std::string, std::uintmax_t, std::filesystem::file_time_type::rep, std::string>>;
+    static std::mutex mutex;
+    static auto* told = new Told;  // never destroyed: any thread may load at exit
+    std::lock_guard lock(mutex);
+    return told->emplace(path.string(), signature.size, signature.time.time_since_epoch().count(), std::string(what))
+        .second;
+}
+
 }  // namespace
 
 std::size_t cutLongNames(Json& value) {
@@ -218,6 +251,21 @@ const Json& JsonFileStore::load() {
         failedSignature_ = signatureOf(path_, links_);
         return json_;
     }
+    // The size is looked at before anything is read: a flood of records is
+    // never taken into memory.
+    if (signature.type == fs::file_type::regular && signature.size > kMaxStoreBytes) {
+        const std::string why = "it holds " + std::to_string(signature.size) + " bytes, more than the " +
+                                std::to_string(kMaxStoreBytes) + " a settings file may";
+        debugPrint("读取配置报错=" + why);
+        if (keepFileAside()) {
+            tellDamage(why);
+        } else {
+            refuseSaves("its damage could not be kept aside");
+            failLoad(why);
+        }
+        failedSignature_ = signature;
+        return json_;
+    }
     std::string text;
     try {
         text = files::readRegularFile(path_, links_);
@@ -232,8 +280,12 @@ const Json& JsonFileStore::load() {
         decoded = decodeJsonObject(text);
     } catch (const std::exception& e) {
         debugPrint(std::string("读取配置报错=") + e.what());
-        if (!keepTextAside(text)) refuseSaves("its damage could not be kept aside");
-        failLoad(e.what());
+        if (keepTextAside(text)) {
+            tellDamage(e.what());
+        } else {
+            refuseSaves("its damage could not be kept aside");
+            failLoad(e.what());
+        }
         failedSignature_ = signature;
         return json_;
     }
@@ -275,7 +327,58 @@ void JsonFileStore::startFromShippedIfUnusable(const std::filesystem::path& ship
     }
 }
 
-bool JsonFileStore::keepTextAside(const std::string& text) {
+void JsonFileStore::tellDamage(const std::string& why) {
+    loadFailed_ = true;
+    if (!firstToTell(path_, signatureOf(path_), "damage")) return;
+    reportError("could not load " + path_.string() + ": " + why + " (the file is kept aside as .bak)");
+    noticeFileProblem({FileProblem::Damaged, path_.filename().string(), why});
+}
+
+void JsonFileStore::reportWrongRecords(const std::string& why) const {
+    const FileSignature signature = signatureOf(path_);
+    if (!firstToTell(path_, signature, "damage")) return;
+    std::string text;
+    try {
+        if (signature.type == std::filesystem::file_type::regular && signature.size <= kMaxStoreBytes) {
+            text = files::readRegularFile(path_);
+        }
+    } catch (const std::exception&) {
+        text.clear();
+    }
+    // What is in memory came from the file when it cannot be read again.
+    if (text.empty()) text = encodeJson(json_);
+    const bool keptAside = keepTextAside(text);
+    reportError("wrongly typed records in " + path_.string() + ": " + why +
+                (keptAside ? " (the whole file is kept aside as .bak)" : ""));
+    noticeFileProblem({FileProblem::Damaged, path_.filename().string(), why});
+}
+
+void JsonFileStore::reportValuesOutsideOffer(std::size_t count, const std::vector<std::string>& examples) const {
+    if (!firstToTell(path_, signatureOf(path_), "outside offer")) return;
+    std::string text;
+    for (const auto& example : examples) text += (text.empty() ? "" : ", ") + example;
+    reportError("in " + path_.string() + " " + std::to_string(count) +
+                " numbers outside what the pages offer are read as their defaults: " + text +
+                (count > examples.size() ? ", ..." : ""));
+}
+
+bool JsonFileStore::keepFileAside() const {
+    std::filesystem::path backup = path_;
+    backup += ".bak";
+    std::error_code ec;
+    // The copy is made as a new file: whatever stood in its place (a link
+    // too) is removed first, never followed.
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) std::filesystem::remove(backup, ec);
+    ec.clear();
+    std::filesystem::copy_file(path_, backup, std::filesystem::copy_options::none, ec);
+    if (ec) {
+        reportError("could not copy " + path_.string() + " aside: " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool JsonFileStore::keepTextAside(const std::string& text) const {
     std::filesystem::path backup = path_;
     backup += ".bak";
     try {

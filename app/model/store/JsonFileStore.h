@@ -15,6 +15,11 @@
 //    device), or whose damage cannot be kept aside, is never written over: the
 //    store runs on its content in memory, its saves are refused, and the user
 //    hears of it once (FileNotices.h).
+//  - A file larger than kMaxStoreBytes is not read, and one whose lists hold
+//    more than kMaxStoreRecords elements (or an object as many keys) is not
+//    decoded: both are handled as a damaged file, so a flood of records cannot
+//    freeze the window or exhaust the memory. A damaged file is also shown to
+//    the user once (FileNotices.h), whichever thread's store found it.
 //  - A file is looked at once per change: a reload of the same damaged file
 //    does nothing (no new copy, no new report).
 //  - Names (kNameKeys) longer than kMaxNameLength characters are cut on load,
@@ -29,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/LocalFiles.h"
 #include "model/store/Json.h"
@@ -65,6 +71,15 @@ void removeLeftoverTempFiles(const std::filesystem::path& folder);
 // Deeper nesting than this is refused, so outside files cannot exhaust the stack
 // of the recursive copy and encode.
 inline constexpr int kMaxJsonDepth = 128;
+
+// The limits of what a store reads. The pages make records one at a time (a
+// few hundred is already a lot of hand work), and the largest record they make
+// (a colour preset with its sub-devices and a long name) is a few kilobytes:
+// ten thousand records per list and 32 MB per file leave room for every file
+// the program writes, while the decoded content stays a few hundred megabytes
+// at most.
+inline constexpr std::uintmax_t kMaxStoreBytes = 32ull * 1024 * 1024;
+inline constexpr std::size_t kMaxStoreRecords = 10'000;
 
 // The longest name a store keeps, in characters: longer text cannot be typed
 // (the fields stop there) and a label would spend minutes laying it out.
@@ -115,6 +130,15 @@ public:
     // the file was never written).
     bool flushAndCheck() const;
 
+    // Tells once per change of the file (the same file on another thread's
+    // store included) that its records are of the wrong type: the error log
+    // names the file, the text is kept aside, the user sees the notice.
+    void reportWrongRecords(const std::string& why) const;
+    // Tells the error log once per change of the file that `count` numbers
+    // outside what the pages offer (the first few in `examples`) were read as
+    // their defaults.
+    void reportValuesOutsideOffer(std::size_t count, const std::vector<std::string>& examples) const;
+
     // True when the last load failed.
     bool loadFailed() const { return loadFailed_; }
 
@@ -134,8 +158,12 @@ public:
     };
 
 private:
-    bool keepTextAside(const std::string& text);
+    bool keepTextAside(const std::string& text) const;
+    bool keepFileAside() const;
     void keepLinkAside();
+    // The load failed on damage kept aside: the error log and the user hear of
+    // it once per change of the file in this process.
+    void tellDamage(const std::string& why);
     void failLoad(const std::string& why);
     void refuseSaves(const std::string& why);
 

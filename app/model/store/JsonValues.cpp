@@ -9,7 +9,36 @@ namespace {
     throw ConfigParseError("\"" + std::string(key) + "\" must be " + std::string(expected));
 }
 
+thread_local OfferedValueNotes* currentNotes = nullptr;
+
+void noteOutsideOffer(std::string_view key, double value) {
+    if (currentNotes != nullptr) currentNotes->note("\"" + std::string(key) + "\" " + Json(value).dump());
+}
+
 }  // namespace
+
+OfferedValueNotes::OfferedValueNotes() : previous_(currentNotes) { currentNotes = this; }
+OfferedValueNotes::~OfferedValueNotes() { currentNotes = previous_; }
+
+void OfferedValueNotes::note(std::string text) {
+    constexpr std::size_t kExamples = 3;
+    ++count_;
+    if (examples_.size() < kExamples) examples_.push_back(std::move(text));
+}
+
+int readOfferedInt(const Json& object, std::string_view key, const OfferedValues& offered, int fallback) {
+    const int value = readInt(object, key);
+    if (offered.holds(value)) return value;
+    noteOutsideOffer(key, value);
+    return fallback;
+}
+
+double readOfferedReal(const Json& object, std::string_view key, const OfferedValues& offered, double fallback) {
+    const double value = readReal(object, key);
+    if (offered.holds(value)) return value;
+    noteOutsideOffer(key, value);
+    return fallback;
+}
 
 bool jsonToInt(const Json& value, int& out) {
     if (value.is_number_unsigned()) {

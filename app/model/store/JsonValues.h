@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/OfferedValues.h"
 #include "model/RgbColor.h"
 #include "model/store/Json.h"
 
@@ -37,6 +38,32 @@ double readReal(const Json& object, std::string_view key);
 std::string readOptionalString(const Json& object, std::string_view key);
 bool readOptionalBool(const Json& object, std::string_view key);
 std::vector<int> readIntList(const Json& value, std::string_view what);
+
+// A number field that the pages offer within `offered`: required and typed as
+// readInt / readReal, and a value outside reads as `fallback`, noted for the
+// store to report (OfferedValueNotes).
+int readOfferedInt(const Json& object, std::string_view key, const OfferedValues& offered, int fallback);
+double readOfferedReal(const Json& object, std::string_view key, const OfferedValues& offered, double fallback);
+
+// While it lives, collects on this thread the fields read outside what the
+// pages offer ("\"speed\" 300"); a store reports them once per file.
+class OfferedValueNotes {
+public:
+    OfferedValueNotes();
+    ~OfferedValueNotes();
+    OfferedValueNotes(const OfferedValueNotes&) = delete;
+    OfferedValueNotes& operator=(const OfferedValueNotes&) = delete;
+
+    void note(std::string text);
+    std::size_t count() const { return count_; }
+    // The first few notes, for the report.
+    const std::vector<std::string>& examples() const { return examples_; }
+
+private:
+    OfferedValueNotes* previous_;
+    std::size_t count_ = 0;
+    std::vector<std::string> examples_;
+};
 
 // {"r","g","b"} with integer values, taken as they stand (no clamping).
 RgbColor readColor(const Json& value);

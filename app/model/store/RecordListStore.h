@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/store/JsonFileStore.h"
+#include "model/store/JsonValues.h"
 
 namespace luxa::model {
 
@@ -27,18 +28,28 @@ public:
     // When the map lacks the key: a new empty list, the store's list unchanged.
     // Else the parsed list, which becomes the store's list.
     std::vector<Record> loadRecords() {
-        const auto it = json().find(Traits::key);
-        if (it == json().end()) return {};
-        list_ = Traits::parse(*it);
+        if (!json().contains(Traits::key)) return {};
+        list_ = parseRecords();
         return list_;
     }
 
     // Parses the map afresh without touching the store's list; empty when the
-    // map lacks the key.
+    // map lacks the key. Records of the wrong type are told once (the file
+    // named, the user shown a notice) and the ConfigParseError, with the file's
+    // name, still reaches the caller. Numbers outside what the pages offer read
+    // as their defaults and are reported once.
     std::vector<Record> parseRecords() const {
         const auto it = json().find(Traits::key);
         if (it == json().end()) return {};
-        return Traits::parse(*it);
+        try {
+            OfferedValueNotes outsideOffer;
+            auto records = Traits::parse(*it);
+            if (outsideOffer.count() > 0) reportValuesOutsideOffer(outsideOffer.count(), outsideOffer.examples());
+            return records;
+        } catch (const ConfigParseError& error) {
+            reportWrongRecords(error.what());
+            throw ConfigParseError(path().filename().string() + ": " + error.what());
+        }
     }
 
     // Replaces the first record with the same key, or appends; then saves.

@@ -15,6 +15,8 @@ LightBarUserConfigStore::LightBarUserConfigStore(std::filesystem::path path, Mod
     : RecordListStore(std::move(path), mode) {
     try {
         loadRecords();
+    } catch (const ConfigParseError&) {
+        // Told by the parse, with the file's name; the list stays empty.
     } catch (const std::exception& e) {
         reportError("could not read the light-bar settings in " + this->path().string() + ": " + e.what());
     }

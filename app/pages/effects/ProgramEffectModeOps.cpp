@@ -52,6 +52,8 @@ void ProgramEffectModeOps::loadEntries() {
         model::MergedModeList<model::MusicModeEntry> merged;
         try {
             model::loadMergedMusicModes(merged, translate, stores);
+        } catch (const model::ConfigParseError&) {
+            // The store has told it, naming the file.
         } catch (const std::exception&) {
             model::reportError(std::current_exception(), "music list");
         }
@@ -64,6 +66,8 @@ void ProgramEffectModeOps::loadEntries() {
         model::MergedModeList<model::SceneModeEntry> merged;
         try {
             model::loadMergedSceneModes(merged, translate, stores);
+        } catch (const model::ConfigParseError&) {
+            // The store has told it, naming the file.
         } catch (const std::exception&) {
             model::reportError(std::current_exception(), "scene list");
         }
@@ -167,7 +171,8 @@ void ProgramEffectModeOps::deleteEntry(int id) {
 int ProgramEffectModeOps::savedIndex() const {
     auto* prefs = context_.services.preferences;
     if (prefs == nullptr) return 0;
-    return twin_.kind == EffectKind::music ? prefs->getMusicIndexKey() : prefs->getSceneIndex();
+    const int count = static_cast<int>(entries_.size());
+    return twin_.kind == EffectKind::music ? prefs->getMusicIndexKey(count) : prefs->getSceneIndex(count);
 }
 
 void ProgramEffectModeOps::saveIndex(int index) {

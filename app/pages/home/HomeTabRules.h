@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "model/PreferencesService.h"
 #include "model/ProductManager.h"
 
 namespace luxa::pages {
 
 inline constexpr int kSpecialTab = 7;
-inline constexpr int kModeTabCount = 8;
+inline constexpr int kModeTabCount = model::kModeTabCount;
 
 struct ModeTab {
     int index = 0;         // the stored mode index, 0 to 7

@@ -453,6 +453,9 @@ void ColorPageState::reloadPresets() {
     try {
         services_.colorMode()->reloadPresets();
         presets_ = services_.colorMode()->presetController().presets;
+    } catch (const model::ConfigParseError&) {
+        // Told by the store, naming the file: no presets shown.
+        presets_.clear();
     } catch (const std::exception& error) {
         // A damaged preset file: no presets shown, the file is left as it is.
         model::reportError(error.what());

@@ -8,8 +8,8 @@ namespace luxa::pages {
 
 using model::ScreenCaptureColorModeEmun;
 
-const std::array<MovieAspect, 3>& MoviePageState::aspects() {
-    static const std::array<MovieAspect, 3> list{{
+const std::array<MovieAspect, model::kMovieAspectCount>& MoviePageState::aspects() {
+    static const std::array<MovieAspect, model::kMovieAspectCount> list{{
         {"16:9", ScreenCaptureColorModeEmun::movie_16_9, 425},
         {"21:9", ScreenCaptureColorModeEmun::movie_21_9, 520},
         {"4:3", ScreenCaptureColorModeEmun::movie_4_3, 290},

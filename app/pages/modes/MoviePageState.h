@@ -7,6 +7,7 @@
 #include <array>
 
 #include "model/Enums.h"
+#include "model/PreferencesService.h"
 #include "pages/modes/ModePageServices.h"
 #include "shell/page/BasePageState.h"
 
@@ -21,7 +22,7 @@ struct MovieAspect {
 class MoviePageState final : public shell::BasePageState {
 public:
     static constexpr int kButtonHeight = 255;
-    static const std::array<MovieAspect, 3>& aspects();
+    static const std::array<MovieAspect, model::kMovieAspectCount>& aspects();
 
     MoviePageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/PreferencesService.h"
 #include "shell/page/PageTimers.h"
 
 namespace luxa::model {
@@ -30,8 +31,8 @@ const std::array<SpeedOption, 3>& speedOptions();
 std::optional<int> speedOptionIndexOf(double rate);
 
 // The sync brightness slider's range, in percent.
-inline constexpr double kMinSyncBrightness = 10.0;
-inline constexpr double kMaxSyncBrightness = 100.0;
+inline constexpr double kMinSyncBrightness = model::kMinSyncLightRate;
+inline constexpr double kMaxSyncBrightness = model::kMaxSyncLightRate;
 // Any stored or passed percent inside 10-100 (a NaN reads as 100).
 double clampSyncBrightness(double percent);
 

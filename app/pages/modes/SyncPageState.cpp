@@ -26,10 +26,7 @@ SyncPageState::SyncPageState(shell::LanguageState& language, Scheduler& schedule
 void SyncPageState::initStep() {
     auto* prefs = services_.preferences();
     if (prefs != nullptr) {
-        const int stored = prefs->getSyncLightRate();
-        setBrightness(stored);
-        // A stored rate below the slider's range is raised and stored again.
-        if (stored < kMinSyncBrightness) prefs->saveSyncLightRate(static_cast<int>(kMinSyncBrightness));
+        setBrightness(prefs->getSyncLightRate());
         musicSync_.show(prefs->getIsSyncMusic());
         speed_ = prefs->getSyncSpeed();
     }

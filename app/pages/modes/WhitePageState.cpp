@@ -24,8 +24,8 @@ int validPresetIndex(int index) {
 
 }  // namespace
 
-const std::array<WhitePreset, 3>& WhitePageState::presets() {
-    static const std::array<WhitePreset, 3> list{{
+const std::array<WhitePreset, model::kWhiteToneCount>& WhitePageState::presets() {
+    static const std::array<WhitePreset, model::kWhiteToneCount> list{{
         {"coolLight", "assets/images/cool_light.png", {230, 200, 255}},
         {"natural", "assets/images/white_light.png", {255, 220, 220}},
         {"warmLight", "assets/images/warm_light.png", {255, 120, 10}},

@@ -22,9 +22,9 @@ struct WhitePreset {
 class WhitePageState final : public shell::BasePageState {
 public:
     static constexpr Millis kSendDelay{500};
-    static constexpr double kMinBrightness = 0.1;
-    static constexpr double kMaxBrightness = 1.0;
-    static const std::array<WhitePreset, 3>& presets();
+    static constexpr double kMinBrightness = model::kMinWhiteBrightness;
+    static constexpr double kMaxBrightness = model::kMaxWhiteBrightness;
+    static const std::array<WhitePreset, model::kWhiteToneCount>& presets();
 
     WhitePageState(shell::LanguageState& language, Scheduler& scheduler, ModePageServices services);
 

@@ -41,6 +41,8 @@ void GamePreferencesState::rebuildGamePreferenceList() {
     // A damaged file shows as an empty list; the store keeps it aside.
     try {
         entries_ = parts_.stores.gamePreferencesStore().parseGamePreferences();
+    } catch (const model::ConfigParseError&) {
+        entries_.clear();  // told by the store, naming the file
     } catch (const std::exception& error) {
         model::reportError(std::current_exception(), "game preferences");
         entries_.clear();
@@ -51,6 +53,8 @@ void GamePreferencesState::rebuildGamePreferenceList() {
         games_ = model::loadMergedModes(
             merged, [&lang](const std::string& name) { return lang.translate(name); },
             parts_.stores.defaultGameKeyConfigStore(), parts_.stores.userGameKeyConfigStore());
+    } catch (const model::ConfigParseError&) {
+        games_.clear();  // told by the store, naming the file
     } catch (const std::exception&) {
         model::reportError(std::current_exception(), "game list");
         games_.clear();

@@ -11,7 +11,9 @@
 namespace luxa::shell {
 
 std::string fileNoticeText(const model::FileNotice& notice, const LanguageState& language) {
-    const char* key = notice.problem == model::FileProblem::Unreadable ? "fileUnreadable" : "fileNotSaved";
+    const char* key = "fileNotSaved";
+    if (notice.problem == model::FileProblem::Unreadable) key = "fileUnreadable";
+    if (notice.problem == model::FileProblem::Damaged) key = "fileDamaged";
     return language.translate(key) + ": " + notice.fileName;
 }
 

@@ -170,7 +170,7 @@ TEST_F(EffectOpsEngineTest, TheScenePageEntersSceneModeAndRunsItsEntry) {
     // Applied 100 ms after the show; a scene effect ticks 100 ms after its start.
     clock.advance(300ms);
     EXPECT_FALSE(output->sent.empty());
-    EXPECT_EQ(stores.preferences().getSceneIndex(), 0);
+    EXPECT_EQ(stores.preferences().getSceneIndex(static_cast<int>(page.entries().size())), 0);
 }
 
 }  // namespace

@@ -63,11 +63,13 @@ TEST_F(ScreenModePagesTest, SyncBrightnessIsClampedAndStoredAtTheEndOfADrag) {
     }
 }
 
-TEST_F(ScreenModePagesTest, StoredSyncBrightnessBelowTheRangeIsRaised) {
-    prefs().saveSyncLightRate(5);
-    auto page = makePage<SyncPageState>();
-    EXPECT_EQ(page->brightnessPercent(), 10.0);
-    EXPECT_EQ(prefs().getSyncLightRate(), 10);
+TEST_F(ScreenModePagesTest, StoredSyncBrightnessOutsideTheSliderReadsAsTheDefault) {
+    for (const int stored : {5, 101, -3}) {
+        prefs().saveSyncLightRate(stored);
+        auto page = makePage<SyncPageState>();
+        EXPECT_EQ(page->brightnessPercent(), 100.0) << stored;
+        EXPECT_EQ(prefs().getPreference("syncLightRate"), stored) << "the file is left as it is";
+    }
 }
 
 TEST_F(ScreenModePagesTest, StoredMusicSyncIsOnBeforeTheSourcesAreEvaluated) {
@@ -343,7 +345,7 @@ TEST_F(ScreenModePagesTest, WhiteTakesTheLedCountAtEachSendAndRepairsStoredValue
     prefs().saveWhiteValueKey(0.01);
     auto page = makePage<WhitePageState>();
     EXPECT_EQ(page->presetIndex(), 0);
-    EXPECT_EQ(page->brightness(), 0.1);
+    EXPECT_EQ(page->brightness(), 1.0) << "below the slider: the default, full brightness";
     addBar("A", 1, 1, 2, 1, 1);  // chosen after the page was built
     page->sendWhite();
     EXPECT_EQ(flatSides(deviceThread.last()).size(), 6u);
