@@ -1,0 +1,46 @@
+#pragma once
+// A person's mouse and keyboard on the session's X server: xdotool sends them
+// through XTEST, so they reach the program as a person's do, through the X server,
+// its pointer and its keyboard focus (not straight to a widget as QTest's do).
+// Places are taken from where a widget is drawn, mapped to the screen.
+
+#include <QPoint>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace luxa::test {
+
+class LuxaSession;
+
+class PersonInput {
+public:
+    explicit PersonInput(LuxaSession& luxa) : luxa_(luxa) {}
+
+    // Whether xdotool is there to be used.
+    static bool available();
+
+    // A left click at a point of the screen.
+    bool clickAt(QPoint screen);
+    // A left click at `local` in `widget` (its middle by default).
+    bool click(const QWidget* widget);
+    bool click(const QWidget* widget, QPoint local);
+    // Keys (xdotool names: "Escape", "Return", "ctrl+a") and text, typed with the
+    // pointer resting on the window as a person's would: an X server without a
+    // window manager gives the keyboard to the window under the pointer.
+    bool keys(const std::vector<std::string>& names);
+    bool type(const std::string& text);
+
+private:
+    bool restOnWindow();
+    bool run(std::vector<std::string> arguments);
+
+    LuxaSession& luxa_;
+};
+
+// Where `local` of `widget` is on the screen.
+QPoint onScreen(const QWidget* widget, QPoint local);
+
+}  // namespace luxa::test
