@@ -21,20 +21,32 @@ bool PersonInput::run(std::vector<std::string> arguments) {
     options.arguments = std::move(arguments);
     options.environment = {{"DISPLAY", luxa_.displayName()}};
     ChildProcess tool(kXdotool, options);
-    // The program's event loop does not run meanwhile: the X server keeps the
-    // events for it, as it does for a busy program.
-    return tool.waitForExit(std::chrono::seconds(10)) == std::optional<int>(0);
+    // The program runs meanwhile, as it does while a person's finger is down.
+    luxa_.waitUntil([&] { return !tool.running(); }, std::chrono::seconds(10));
+    return tool.waitForExit(std::chrono::milliseconds(0)) == std::optional<int>(0);
 }
 
-bool PersonInput::clickAt(QPoint screen) {
-    return run({"mousemove", std::to_string(screen.x()), std::to_string(screen.y()), "click", "1"});
+bool PersonInput::clickAt(QPoint screen, std::chrono::milliseconds held) {
+    const std::string seconds = std::to_string(static_cast<double>(held.count()) / 1000.0);
+    return run({"mousemove", std::to_string(screen.x()), std::to_string(screen.y()), "mousedown", "1", "sleep", seconds,
+                "mouseup", "1"});
 }
 
-bool PersonInput::click(const QWidget* widget) { return widget != nullptr && click(widget, widget->rect().center()); }
-
-bool PersonInput::click(const QWidget* widget, QPoint local) {
-    return widget != nullptr && clickAt(onScreen(widget, local));
+bool PersonInput::click(const QWidget* widget, std::chrono::milliseconds held) {
+    return widget != nullptr && click(widget, widget->rect().center(), held);
 }
+
+bool PersonInput::click(const QWidget* widget, QPoint local, std::chrono::milliseconds held) {
+    return widget != nullptr && clickAt(onScreen(widget, local), held);
+}
+
+bool PersonInput::press(const QWidget* widget, QPoint local) {
+    if (widget == nullptr) return false;
+    const QPoint at = onScreen(widget, local);
+    return run({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "mousedown", "1"});
+}
+
+bool PersonInput::release() { return run({"mouseup", "1"}); }
 
 bool PersonInput::restOnWindow() {
     const QWidget* window = luxa_.window();

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,17 @@ public:
     // Whether xdotool is there to be used.
     static bool available();
 
-    // A left click at a point of the screen.
-    bool clickAt(QPoint screen);
+    // A left click at a point of the screen, the button held down as long as a
+    // person's finger holds it (the program runs meanwhile).
+    static constexpr std::chrono::milliseconds kHeld{120};
+    bool clickAt(QPoint screen, std::chrono::milliseconds held = kHeld);
     // A left click at `local` in `widget` (its middle by default).
-    bool click(const QWidget* widget);
-    bool click(const QWidget* widget, QPoint local);
+    bool click(const QWidget* widget, std::chrono::milliseconds held = kHeld);
+    bool click(const QWidget* widget, QPoint local, std::chrono::milliseconds held = kHeld);
+    // The left button pressed at `local` of `widget`, and let go (wherever the
+    // pointer is), for a click the test holds while something happens.
+    bool press(const QWidget* widget, QPoint local);
+    bool release();
     // Keys (xdotool names: "Escape", "Return", "ctrl+a") and text, typed with the
     // pointer resting on the window as a person's would: an X server without a
     // window manager gives the keyboard to the window under the pointer.
