@@ -1,6 +1,7 @@
 #include "pages/editors/EffectEditorControls.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +65,27 @@ QPushButton* chipRowButton(const QString& image, const QString& sign, const char
                        QSize(kChipSize, kChipSize));
 }
 
+// The list of a pick dialog: Enter picks the highlighted row, as a click on it does.
+class PickList final : public QListWidget {
+public:
+    PickList(std::function<void(int)> onPick, QWidget* parent) : QListWidget(parent), onPick_(std::move(onPick)) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && currentRow() >= 0 && onPick_) {
+            event->accept();
+            const auto pick = onPick_;  // picking closes the dialog
+            pick(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(int)> onPick_;
+};
+
 }  // namespace
 
 QWidget* templatePickList(const std::vector<std::string>& labels, int currentIndex, std::function<void(int)> onPick) {
@@ -71,7 +93,7 @@ QWidget* templatePickList(const std::vector<std::string>& labels, int currentInd
     box->setFixedHeight(scaleHeightPx(400));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* list = new QListWidget(box);
+    auto* list = new PickList(onPick, box);
     list->setObjectName("templatePickList");
     list->setFont(theme::font(mediumTextSize()));
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -91,6 +113,8 @@ void showTemplatePickDialog(DialogOwner& owner, const LanguageState& language, i
                             std::function<void(int)> onPick) {
     DialogModel model = dialogModel(title, {dialogButton(language.translate("cancel"), theme::kCancelButton, owner.closer())});
     model.height = scaleHeight(700);
+    // Enter picks the list's highlighted row; it never means the cancel button.
+    model.enterButton = DialogModel::kNoButton;
     std::function<void(int)> pickAndClose = [pick = owner.guard(std::move(onPick)), close = owner.closer()](int row) {
         pick(row);
         close();

@@ -51,11 +51,17 @@ std::unique_ptr<SelectProductPageState> makeState(PageContext& context) {
 
 }  // namespace
 
-ProductTileButton::ProductTileButton(ProductTile tile, QWidget* parent) : QAbstractButton(parent), tile_(std::move(tile)) {
-    setObjectName(QString::fromStdString(tile_.isLinkage ? "linkageTile" : "productTile"));
+ProductTileButton::ProductTileButton(ProductTile tile, QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
-    setText(QString::fromStdString(tile_.label));
     setFont(theme::font(scaleHeight(kNameSize)));
+    setTile(std::move(tile));
+}
+
+void ProductTileButton::setTile(ProductTile tile) {
+    tile_ = std::move(tile);
+    setObjectName(QString::fromStdString(tile_.isLinkage ? "linkageTile" : "productTile"));
+    setText(QString::fromStdString(tile_.label));
+    update();
 }
 
 QSize ProductTileButton::sizeHint() const {
@@ -99,10 +105,19 @@ void SelectProductPage::rebuildView() {
     SelectProductPageState& state = pageState();
     title_->setText(QString::fromStdString(state.language().translate("lightDevice")));
     status_->setText(QString::fromStdString(state.statusLine()));
-    for (auto* button : tileButtons_) button->deleteLater();
-    tileButtons_.clear();
+    // Every device report rebuilds the page: the buttons stay and show the new
+    // tiles. A button made anew would drop a click whose press came before the
+    // report and whose release came after it.
     const auto tiles = state.tiles();
+    while (tileButtons_.size() > tiles.size()) {
+        tileButtons_.back()->deleteLater();
+        tileButtons_.pop_back();
+    }
     for (std::size_t i = 0; i < tiles.size(); ++i) {
+        if (i < tileButtons_.size()) {
+            tileButtons_[i]->setTile(tiles[i]);
+            continue;
+        }
         auto* button = new ProductTileButton(tiles[i], this);
         const int index = static_cast<int>(i);
         connect(button, &QAbstractButton::clicked, this, [this, index] { pageState().selectProduct(index, false); });

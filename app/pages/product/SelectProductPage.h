@@ -20,6 +20,8 @@ class ProductTileButton final : public QAbstractButton {
 public:
     ProductTileButton(ProductTile tile, QWidget* parent);
     const ProductTile& tile() const { return tile_; }
+    // Shows another tile in the same button (a device report renamed or re-pictured it).
+    void setTile(ProductTile tile);
     QSize sizeHint() const override;
 
 protected:

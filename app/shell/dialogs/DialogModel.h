@@ -36,11 +36,22 @@ struct DialogModel {
     // A tap on the dimmed background around it closes it (a question that must
     // be answered says no). A tap inside a dialog never closes it.
     bool closesOnOutsideTap = true;
-    // The buttons Enter (in a text field of the content) and Escape press, by
-    // their place in `buttons`; -1: none.
-    int enterButton = -1;
-    int escapeButton = -1;
+    // The buttons Enter and Escape press, by their place in `buttons`, or one of
+    // the two choices below.
+    static constexpr int kChosenByColour = -1;
+    static constexpr int kNoButton = -2;
+    int enterButton = kChosenByColour;
+    int escapeButton = kChosenByColour;
 };
+
+// The button Enter presses; -1: none. Chosen by colour: the accepting (accent)
+// button, or the only button.
+int enterButtonOf(const DialogModel& model);
+// The button Escape presses; -1: none, and then Escape closes the dialog where a
+// tap outside would. Chosen by colour: none when a tap outside closes the dialog
+// (Escape does just that and no more), else the refusing button of a dialog that
+// must be answered (the only button, or the one beside the accepting one).
+int escapeButtonOf(const DialogModel& model);
 
 // The default form: a title and buttons, with the default sizes.
 DialogModel dialogModel(std::string title, std::vector<DialogButtonModel> buttons);

@@ -1,15 +1,15 @@
 #include "shell/dialogs/DialogOverlay.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,24 +48,24 @@ QPushButton* buildDialogButton(const DialogButtonModel& b, QWidget* parent) {
     return button;
 }
 
-QPushButton* buttonAt(const std::vector<QPushButton*>& buttons, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < buttons.size() ? buttons[static_cast<std::size_t>(index)]
-                                                                           : nullptr;
+constexpr const char* kButtonPlace = "dialogButtonPlace";
+
+// The dialog's own button at `place` in its model's row, or null.
+QPushButton* buttonAt(QWidget* frame, int place) {
+    if (place < 0) return nullptr;
+    for (auto* button : frame->findChildren<QPushButton*>()) {
+        if (button->property(kButtonPlace).toInt() == place + 1) return button;
+    }
+    return nullptr;
 }
 
-// Enter in a text field and Escape anywhere in the dialog press their buttons, as
-// in any desktop dialog; the press goes through the button, with its own guard.
-void wireKeys(const DialogModel& model, const std::vector<QPushButton*>& buttons, QWidget* body, QWidget* frame) {
-    if (QPushButton* enter = buttonAt(buttons, model.enterButton)) {
-        for (auto* field : body->findChildren<QLineEdit*>()) {
-            QObject::connect(field, &QLineEdit::returnPressed, enter, &QPushButton::click);
-        }
-    }
-    if (QPushButton* escape = buttonAt(buttons, model.escapeButton)) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, escape, &QPushButton::click);
-    }
+// What takes the keyboard when the dialog opens: the field that asks for text or
+// the list to pick from, else the dialog itself, so Enter and Escape reach it
+// whatever had the keyboard before.
+QWidget* keyboardTaker(QWidget* frame) {
+    if (auto* field = frame->findChild<QLineEdit*>()) return field;
+    if (auto* list = frame->findChild<QAbstractItemView*>()) return list;
+    return frame;
 }
 
 // The white rounded frame.
@@ -92,6 +92,7 @@ protected:
 QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     auto* frame = new DialogFrame(parent);
     frame->setObjectName("Dialog");
+    frame->setFocusPolicy(Qt::StrongFocus);
     frame->setFixedSize(px(model.width), px(model.height));
     auto* outer = new QVBoxLayout(frame);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -146,10 +147,11 @@ QWidget* buildDialogFrame(const DialogModel& model, QWidget* parent) {
     std::vector<QPushButton*> buttons;
     for (const auto& b : model.buttons) {
         buttons.push_back(buildDialogButton(b, body));
+        // Counted from 1: a button without the property reads as 0.
+        buttons.back()->setProperty(kButtonPlace, static_cast<int>(buttons.size()));
         row->addWidget(buttons.back(), 0, Qt::AlignVCenter);
         row->addStretch(1);
     }
-    wireKeys(model, buttons, body, frame);
     column->addLayout(row);
     column->addStretch(1);
     scroll->setWidget(body);
@@ -172,12 +174,17 @@ DialogOverlay::DialogOverlay(QWidget* window) : QWidget(window) {
 
 void DialogOverlay::showDialog(Key key, const DialogModel& model) {
     QWidget* frame = buildDialogFrame(model, this);
-    dialogs_[key] = Shown{frame, model.closesOnOutsideTap};
+    dialogs_[key] = Shown{frame, model.closesOnOutsideTap, buttonAt(frame, enterButtonOf(model)),
+                          buttonAt(frame, escapeButtonOf(model))};
+    // Keys nothing inside the dialog took end at its frame.
+    frame->installEventFilter(this);
     frame->show();
     placeDialogs();
     updateVisibility();
-    // A dialog that asks for text takes the keyboard at once.
-    if (auto* field = frame->findChild<QLineEdit*>()) field->setFocus(Qt::OtherFocusReason);
+    // The keyboard goes to the dialog at once. Keys are not shortcuts here: a
+    // window that is not the active one (an X server without a window manager
+    // never makes it so) still gets the keys typed into it, but no shortcuts.
+    keyboardTaker(frame)->setFocus(Qt::OtherFocusReason);
 }
 
 void DialogOverlay::removeDialog(Key key) {
@@ -219,7 +226,34 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(parentWidget()->rect());
         placeDialogs();
     }
+    if (event->type() == QEvent::KeyPress) {
+        for (const auto& [key, shown] : dialogs_) {
+            if (shown.frame == watched) return pressKey(shown, *static_cast<QKeyEvent*>(event));
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool DialogOverlay::pressKey(const Shown& shown, QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier) return false;
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (!enter && event.key() != Qt::Key_Escape) return false;
+    event.accept();
+    if (enter) {
+        // A button reached with Tab is the one Enter presses, as the user chose it.
+        auto* focused = qobject_cast<QPushButton*>(shown.frame->window()->focusWidget());
+        QPushButton* target =
+            focused != nullptr && shown.frame->isAncestorOf(focused) ? focused : shown.enterButton.data();
+        if (target != nullptr) target->click();
+        return true;
+    }
+    if (shown.escapeButton) {
+        shown.escapeButton->click();
+    } else if (shown.closesOnOutsideTap && outsideTap_) {
+        const auto action = outsideTap_;  // closing may replace it
+        action();
+    }
+    return true;
 }
 
 void DialogOverlay::paintEvent(QPaintEvent*) {
