@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -169,13 +170,36 @@ void writeFileAtomically(const fs::path& path, std::string_view content) {
 }
 
 std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
-    // Read whole and written as any other file, so neither end goes through a link.
+    // Copied in pieces (a file kept aside for its size may be far larger than
+    // memory should hold) into a fresh file renamed over `to`: neither end goes
+    // through a link, and a copy cut short never stands at `to`.
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(from, error))) {
+        return error ? error : std::make_error_code(std::errc::invalid_argument);
+    }
+    std::ifstream source(from, std::ios::binary);
+    if (!source) return std::make_error_code(std::errc::io_error);
     try {
-        writeFileAtomically(to, readRegularFile(from));
+        FreshFile copy(to);
+        std::string piece(std::size_t{1} << 20, '\0');
+        bool written = true;
+        while (written && source) {
+            source.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            const auto got = source.gcount();
+            if (got > 0) written = copy.write(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        }
+        error = copy.close();
+        if (!error && (!written || source.bad())) error = std::make_error_code(std::errc::io_error);
+        if (!error) fs::rename(copy.path(), to, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(copy.path(), ignored);
+            return error;
+        }
     } catch (const std::exception&) {
         return std::make_error_code(std::errc::io_error);
     }
-    return {};
+    return syncFolder(folderOf(to));
 }
 
 }  // namespace luxa::files

@@ -213,8 +213,8 @@ TEST_P(ProgramExitWithoutTheMainThread, TheProgramEndsWithinSecondsWithTheBarDar
     luxa::test::XvfbDisplay display;
     if (!display.ok()) GTEST_SKIP() << display.error();
     luxa::test::TempDir work;
-    const std::filesystem::path program = installCopy(work / "program");
-    setShippedPreference(program, "isCloseAppToOffLightKey", true);
+    const std::filesystem::path program = luxa::test::installCopy(LUXA_EXECUTABLE, work / "program");
+    luxa::test::setShippedPreferences(program, {{"isCloseAppToOffLightKey", true}});
 
     devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
     bar.runInBackground();

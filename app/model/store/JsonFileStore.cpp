@@ -329,18 +329,18 @@ void JsonFileStore::startFromShippedIfUnusable(const std::filesystem::path& ship
 
 void JsonFileStore::tellDamage(const std::string& why) {
     loadFailed_ = true;
-    if (!firstToTell(path_, signatureOf(path_), "damage")) return;
+    if (!firstToTell(path_, signatureOf(path_, links_), "damage")) return;
     reportError("could not load " + path_.string() + ": " + why + " (the file is kept aside as .bak)");
     noticeFileProblem({FileProblem::Damaged, path_.filename().string(), why});
 }
 
 void JsonFileStore::reportWrongRecords(const std::string& why) const {
-    const FileSignature signature = signatureOf(path_);
+    const FileSignature signature = signatureOf(path_, links_);
     if (!firstToTell(path_, signature, "damage")) return;
     std::string text;
     try {
         if (signature.type == std::filesystem::file_type::regular && signature.size <= kMaxStoreBytes) {
-            text = files::readRegularFile(path_);
+            text = files::readRegularFile(path_, links_);
         }
     } catch (const std::exception&) {
         text.clear();
@@ -354,7 +354,7 @@ void JsonFileStore::reportWrongRecords(const std::string& why) const {
 }
 
 void JsonFileStore::reportValuesOutsideOffer(std::size_t count, const std::vector<std::string>& examples) const {
-    if (!firstToTell(path_, signatureOf(path_), "outside offer")) return;
+    if (!firstToTell(path_, signatureOf(path_, links_), "outside offer")) return;
     std::string text;
     for (const auto& example : examples) text += (text.empty() ? "" : ", ") + example;
     reportError("in " + path_.string() + " " + std::to_string(count) +
@@ -365,13 +365,9 @@ void JsonFileStore::reportValuesOutsideOffer(std::size_t count, const std::vecto
 bool JsonFileStore::keepFileAside() const {
     std::filesystem::path backup = path_;
     backup += ".bak";
-    std::error_code ec;
-    // The copy is made as a new file: whatever stood in its place (a link
-    // too) is removed first, never followed.
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) std::filesystem::remove(backup, ec);
-    ec.clear();
-    std::filesystem::copy_file(path_, backup, std::filesystem::copy_options::none, ec);
-    if (ec) {
+    // Copied in pieces into a fresh file renamed over the backup: whatever
+    // stood there (a link too) is replaced, never followed.
+    if (const std::error_code ec = files::copyFileDurably(path_, backup)) {
         reportError("could not copy " + path_.string() + " aside: " + ec.message());
         return false;
     }
