@@ -98,7 +98,7 @@ TEST(TranslationTable, HoldsTheNineTagsInTableOrder) {
 }
 
 TEST(TranslationTable, EveryLanguageWithTextsHoldsTheSameKeysInTableOrder) {
-    ASSERT_EQ(kKeys.size(), 219u);
+    ASSERT_EQ(kKeys.size(), 220u);
     for (const std::string& tag : kLanguagesWithTexts) {
         SCOPED_TRACE(tag);
         EXPECT_EQ(texts(tag).keys(), kKeys);
