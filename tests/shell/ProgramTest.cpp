@@ -131,36 +131,49 @@ struct WayOut {
 
 void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
+// The real program, from a copy of its folder whose shipped setting switches the
+// lights off at exit, once it has identified a simulated bar.
+struct LightsOffProgram {
+    luxa::test::XvfbDisplay display;
+    luxa::test::TempDir work;
+    devsim::DeviceSimulator bar{devsim::DeviceProfile::lightBar()};
+    std::optional<ChildProcess> process;
+    std::optional<X11Windows> windows;
+    std::optional<Window> window;
+
+    void start() {
+        const std::filesystem::path program = luxa::test::installCopy(LUXA_EXECUTABLE, work / "program");
+        luxa::test::setShippedPreferences(program, {{"isCloseAppToOffLightKey", true}});
+        bar.runInBackground();
+        ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
+        options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
+        process.emplace(program, options);
+        windows.emplace(display.name());
+        ASSERT_TRUE(windows->ok());
+        window = windows->waitForMapped("LUXA", 30s);
+        ASSERT_TRUE(window.has_value()) << readFile(work / "err");
+        // Identified once the program has read the bar's answer (it applies it 10 ms
+        // later): only then does its lights-off reach the bar.
+        ASSERT_TRUE(waitUntil([&] { return receivedIdentify(bar) && bar.unreadByPeer() == 0; }, 30s))
+            << "the bar was never asked or its answer never read\n" << readFile(work / "err");
+    }
+};
+
 class ProgramExit : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(ProgramExit, WithLightsOffOnExitTheBarEndsDarkAndTheProgramWithZeroUnderFullCpuLoad) {
-    luxa::test::XvfbDisplay display;
-    if (!display.ok()) GTEST_SKIP() << display.error();
-    luxa::test::TempDir work;
-    const std::filesystem::path program = luxa::test::installCopy(LUXA_EXECUTABLE, work / "program");
-    luxa::test::setShippedPreferences(program, {{"isCloseAppToOffLightKey", true}});
-
-    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
-    bar.runInBackground();
-
-    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
-    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
-    ChildProcess luxa(program, options);
-
-    X11Windows windows(display.name());
-    ASSERT_TRUE(windows.ok());
-    const auto window = windows.waitForMapped("LUXA", 30s);
-    ASSERT_TRUE(window.has_value()) << readFile(work / "err");
-    // Identified once the program has read the bar's answer (it applies it 10 ms
-    // later): only then does its lights-off reach the bar.
-    ASSERT_TRUE(waitUntil([&] { return receivedIdentify(bar) && bar.unreadByPeer() == 0; }, 30s))
-        << "the bar was never asked or its answer never read\n" << readFile(work / "err");
+    LightsOffProgram program;
+    if (!program.display.ok()) GTEST_SKIP() << program.display.error();
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    auto& luxa = *program.process;
+    auto& bar = program.bar;
+    const std::filesystem::path& work = program.work.path();
 
     std::optional<int> exitCode;
     {
         CpuLoad load;
         if (GetParam().signal == 0) {
-            windows.requestClose(*window);
+            program.windows->requestClose(*program.window);
         } else {
             ASSERT_EQ(::kill(luxa.pid(), GetParam().signal), 0);
         }
@@ -210,24 +223,12 @@ private:
 class ProgramExitWithoutTheMainThread : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(ProgramExitWithoutTheMainThread, TheProgramEndsWithinSecondsWithTheBarDark) {
-    luxa::test::XvfbDisplay display;
-    if (!display.ok()) GTEST_SKIP() << display.error();
-    luxa::test::TempDir work;
-    const std::filesystem::path program = luxa::test::installCopy(LUXA_EXECUTABLE, work / "program");
-    luxa::test::setShippedPreferences(program, {{"isCloseAppToOffLightKey", true}});
-
-    devsim::DeviceSimulator bar(devsim::DeviceProfile::lightBar());
-    bar.runInBackground();
-
-    ChildProcess::Options options = programOptions(display.name(), work.path(), work / "err");
-    options.environment["LUXA_EXTRA_SERIAL_PORTS"] = bar.portPath();
-    ChildProcess luxa(program, options);
-
-    X11Windows windows(display.name());
-    ASSERT_TRUE(windows.ok());
-    ASSERT_TRUE(windows.waitForMapped("LUXA", 30s).has_value()) << readFile(work / "err");
-    ASSERT_TRUE(waitUntil([&] { return receivedIdentify(bar) && bar.unreadByPeer() == 0; }, 30s))
-        << "the bar was never asked or its answer never read\n" << readFile(work / "err");
+    LightsOffProgram program;
+    if (!program.display.ok()) GTEST_SKIP() << program.display.error();
+    ASSERT_NO_FATAL_FAILURE(program.start());
+    auto& luxa = *program.process;
+    auto& bar = program.bar;
+    const std::filesystem::path& work = program.work.path();
     // The main thread has published what the device thread's exit needs (every second).
     std::this_thread::sleep_for(1500ms);
 
