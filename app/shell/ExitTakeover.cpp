@@ -81,8 +81,8 @@ void ExitTakeover::endProgram(int signal) {
     } catch (...) {
         // Nothing may keep the process from ending now.
     }
-    say("LUXA: the main thread did not end the program within " + std::to_string(kMainThreadGrace.count()) +
-        " ms of signal " + std::to_string(signal) + "; it ends without it" +
+    say("LUXA: the main thread did not end the program in time after signal " + std::to_string(signal) +
+        "; it ends without it" +
         (answered ? ", the device thread's ports closed\n" : "\n"));
     ::_exit(0);
 }

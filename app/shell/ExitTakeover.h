@@ -21,7 +21,8 @@ namespace luxa::shell {
 class ExitTakeover {
 public:
     // After an exit signal, how long the main thread has to end the program
-    // itself (its exit sequence takes about 600 ms).
+    // itself (its exit sequence takes about 600 ms); twice that once it has
+    // begun the exit (process/ExitSignals.h).
     static constexpr Millis kMainThreadGrace{1000};
     // How long the device thread then has for its last frames (at most 200 ms of
     // drain) and the closing of its ports.

@@ -55,6 +55,9 @@ struct ExitSignalWatcher::State {
     Callback callback;  // touched on the main thread only
     std::chrono::milliseconds lateAfter{};
     Callback onLate;  // touched on the watcher's thread only, once it runs
+    // Set on the main thread when it takes its first call: it is running the
+    // exit, which is not cut short at the first deadline.
+    std::atomic<bool> answered{false};
     std::array<struct sigaction, kSignals.size()> previous{};
     std::size_t installed = 0;
     std::thread thread;
@@ -77,6 +80,7 @@ struct ExitSignalWatcher::State {
     void watch() {
         using Clock = std::chrono::steady_clock;
         bool counting = false;
+        bool extended = false;
         Clock::time_point deadline{};
         int firstSignal = 0;
         for (;;) {
@@ -96,7 +100,12 @@ struct ExitSignalWatcher::State {
                     const int signal = bytes[i];
                     QObject* target = receiver.get();
                     QMetaObject::invokeMethod(
-                        target, [this, signal] { callback(signal); }, Qt::QueuedConnection);
+                        target,
+                        [this, signal] {
+                            answered.store(true);
+                            callback(signal);
+                        },
+                        Qt::QueuedConnection);
                     if (!counting && onLate) {
                         counting = true;
                         deadline = Clock::now() + lateAfter;
@@ -105,6 +114,12 @@ struct ExitSignalWatcher::State {
                 }
             }
             if (counting && Clock::now() >= deadline) {
+                if (answered.load() && !extended) {
+                    // A loaded machine may slow the exit past the first deadline.
+                    extended = true;
+                    deadline += lateAfter;
+                    continue;
+                }
                 counting = false;
                 Callback late = std::exchange(onLate, {});
                 if (late) late(firstSignal);

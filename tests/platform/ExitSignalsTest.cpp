@@ -96,6 +96,27 @@ TEST(ExitSignals, WhenTheEventLoopDoesNotAnswerTheLateCallComesOnTheWatchersThre
     }
 }
 
+// A main thread that took its call is running the exit: it has the time twice
+// before the late call comes.
+TEST(ExitSignals, AnEventLoopThatAnsweredHasTheTimeOnceMore) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    std::atomic<bool> heard{false};
+    std::atomic<bool> late{false};
+    {
+        ExitSignalWatcher watcher([&](int) { heard = true; }, 300ms, [&](int) { late = true; });
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        while (!late && std::chrono::steady_clock::now() - start < 10s) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_TRUE(heard.load());
+        ASSERT_TRUE(late.load());
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 600ms);
+    }
+}
+
 TEST(ExitSignals, AWatcherThatGoesBeforeTheTimeMakesNoLateCall) {
     int argc = 0;
     QCoreApplication app(argc, nullptr);

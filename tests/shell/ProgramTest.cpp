@@ -247,7 +247,7 @@ TEST_P(ProgramExitWithoutTheMainThread, TheProgramEndsWithinSecondsWithTheBarDar
     // About 1.5 s by design (1 s for the main thread, at most 0.5 s for the
     // device thread); the slack is for a loaded machine running sanitizers.
     EXPECT_LT(took, 6s) << err;
-    EXPECT_NE(err.find("did not end the program within"), std::string::npos) << err;
+    EXPECT_NE(err.find("did not end the program in time"), std::string::npos) << err;
     EXPECT_NE(err.find("written to 1 port before closing"), std::string::npos) << err;
     const std::vector<device::Bytes> frames = colourFrames(bar);
     ASSERT_FALSE(frames.empty()) << "no lights-off frame reached the bar\n" << err;
