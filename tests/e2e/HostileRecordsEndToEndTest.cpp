@@ -23,6 +23,15 @@ namespace fs = std::filesystem;
 
 constexpr int kFlood = 100'000;
 
+// The most a process that never decodes the flood holds at its peak, in MB. An
+// AddressSanitizer build keeps what was freed in quarantine (256 MB) and puts
+// red zones around every block: 1 GB was seen there against 130 MB without it.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kPeakBound = 1600;
+#else
+constexpr long kPeakBound = 600;
+#endif
+
 // Writes `{"<key>":[record(0),record(1),...]}` as a stream: the test holds no
 // copy of the file.
 void writeFlood(const fs::path& path, const std::string& key, const std::function<std::string(int)>& record) {
@@ -107,11 +116,11 @@ TEST(HostileRecordsEndToEnd, AUserFolderFloodedWithRecordsShowsItsPagesSoonWithB
     }
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
     EXPECT_LT(took.count(), 120) << "every page shown";
-    // Before, the flood took 0.7 to 1.6 GB; the files are never decoded now.
-    // Room is left for a sanitizer's bookkeeping of what was freed.
+    // Before, the flood took 0.7 to 1.6 GB without a sanitizer; the files are
+    // never decoded now.
     const long peak = peakMegabytes();
     RecordProperty("peakMegabytes", static_cast<int>(peak));
-    EXPECT_LT(peak, 600) << "MB at the peak";
+    EXPECT_LT(peak, kPeakBound) << "MB at the peak";
 
     const std::string log = luxa.errorLog();
     // The sub-device names are read only once a wireless manager is there.
