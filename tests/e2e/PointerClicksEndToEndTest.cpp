@@ -180,13 +180,13 @@ protected:
 TEST_P(SubdeviceRowClicks, AClickHeldAcrossThePagesRefreshStillCounts) {
     const RowButton& c = GetParam();
     const QString row = "8-0-[17, 34, 51, 68, 85, 1]";  // placed in an area: listed with its buttons
-    devsim::DeviceProfile quiet = devsim::DeviceProfile::wirelessManager();
-    quiet.found.clear();  // no prompt over the page
-    devsim::DeviceSimulator manager(quiet);
+    devsim::DeviceSimulator manager(devsim::DeviceProfile::wirelessManager());
     manager.runInBackground();
     LuxaSession luxa({{manager.portPath()}, kEnglish});
     ASSERT_TRUE(luxa.started()) << luxa.error();
     PersonInput person(luxa);
+    // The start's scan finds a sub-device and asks; not now.
+    ASSERT_TRUE(clickThePrompt(luxa, person, "Cancel", {Spot::centre, 500ms})) << luxa.errorLog();
     ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << luxa.errorLog();
     ASSERT_TRUE(luxa.clickWhenShown("ModeTab-special", 30s)) << luxa.errorLog();
     const QString buttonName = row + c.button;
