@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,59 @@ TEST_F(PointerClicksEndToEnd, ATileClickHeldWhileAnotherDeviceArrivesStillCounts
     EXPECT_NE(luxa.waitFor("HomePage", 10s), nullptr) << "the click on the tile was lost\n" << luxa.errorLog();
     EXPECT_EQ(luxa.close(), std::optional<int>(0));
 }
+
+// The sub-device page asks the manager for its list every few seconds and draws
+// its rows again; a click on a row's button held across such a refresh still
+// counts: rename opens its dialog, unbind takes the row away.
+struct RowButton {
+    const char* name;
+    const char* button;  // the object name's ending
+    bool (*done)(const LuxaSession&, const QString& row);
+};
+
+const RowButton kRowButtons[] = {
+    {"rename", "--subdevice_edit_name", [](const LuxaSession& luxa, const QString&) { return dialogShown(luxa); }},
+    {"unbind", "--subdevice_unbind",
+     [](const LuxaSession& luxa, const QString& row) { return luxa.find(row) == nullptr; }},
+};
+
+void PrintTo(const RowButton& button, std::ostream* out) { *out << button.name; }
+
+class SubdeviceRowClicks : public ::testing::TestWithParam<RowButton> {
+protected:
+    void SetUp() override {
+        if (!PersonInput::available()) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh)";
+    }
+};
+
+TEST_P(SubdeviceRowClicks, AClickHeldAcrossThePagesRefreshStillCounts) {
+    const RowButton& c = GetParam();
+    const QString row = "8-0-[17, 34, 51, 68, 85, 1]";  // placed in an area: listed with its buttons
+    devsim::DeviceSimulator manager(devsim::DeviceProfile::wirelessManager());
+    manager.runInBackground();
+    LuxaSession luxa({{manager.portPath()}, kEnglish});
+    ASSERT_TRUE(luxa.started()) << luxa.error();
+    PersonInput person(luxa);
+    // The start's scan finds a sub-device and asks; not now.
+    ASSERT_TRUE(clickThePrompt(luxa, person, "Cancel", {Spot::centre, 500ms})) << luxa.errorLog();
+    ASSERT_TRUE(luxa.clickWhenShown("productTile", 30s)) << luxa.errorLog();
+    ASSERT_TRUE(luxa.clickWhenShown("ModeTab-special", 30s)) << luxa.errorLog();
+    const QString buttonName = row + c.button;
+    ASSERT_NE(luxa.waitFor(buttonName, 30s), nullptr) << luxa.errorLog();
+    luxa.settle(1s);
+    QWidget* button = luxa.find(buttonName);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(person.press(button, button->rect().center()));
+    // Longer than the page's refresh period, with room for a slow machine.
+    luxa.settle(6500ms);
+    ASSERT_TRUE(person.release());
+    EXPECT_TRUE(luxa.waitUntil([&] { return c.done(luxa, row); }, 10s))
+        << "the click held across the refresh was lost\n" << luxa.errorLog();
+    EXPECT_EQ(luxa.close(), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SubdeviceRowClicks, ::testing::ValuesIn(kRowButtons),
+                         [](const ::testing::TestParamInfo<RowButton>& info) { return std::string(info.param.name); });
 
 // The prompt over a mode page (the sub-device page, after a scan), its buttons
 // clicked at every spot and at moments across the manager's reports.

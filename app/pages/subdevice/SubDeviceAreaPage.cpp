@@ -7,9 +7,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "pages/subdevice/SubDeviceAreaView.h"
+#include "pages/subdevice/SubDeviceRow.h"
 #include "pages/subdevice/SubdeviceAreas.h"
 #include "shell/controls/Buttons.h"
 #include "shell/controls/TextLabel.h"
@@ -24,75 +27,6 @@ using shell::scaleHeight;
 using shell::scaleHeightPx;
 using shell::scaleWidth;
 using shell::scaleWidthPx;
-
-namespace {
-
-// A small drawn icon button of a row: a pencil (rename) or a broken link (unbind).
-class RowIconButton : public QPushButton {
-public:
-    enum class Icon { edit, unbind };
-    RowIconButton(Icon icon, int size, QWidget* parent) : QPushButton(parent), icon_(icon) {
-        setFixedSize(size, size);
-        setCursor(Qt::PointingHandCursor);
-        setFlat(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const double w = width();
-        p.setPen(QPen(shell::theme::color(shell::theme::kDrawingLine), std::max(1.5, w * 0.1), Qt::SolidLine, Qt::RoundCap));
-        if (icon_ == Icon::edit) {
-            p.drawLine(QPointF(w * 0.2, w * 0.8), QPointF(w * 0.8, w * 0.2));
-            p.drawLine(QPointF(w * 0.15, w * 0.9), QPointF(w * 0.45, w * 0.9));
-        } else {
-            p.drawArc(QRectF(w * 0.08, w * 0.3, w * 0.42, w * 0.42), 60 * 16, 240 * 16);
-            p.drawArc(QRectF(w * 0.5, w * 0.3, w * 0.42, w * 0.42), 240 * 16, 240 * 16);
-            p.drawLine(QPointF(w * 0.5, w * 0.08), QPointF(w * 0.5, w * 0.22));
-            p.drawLine(QPointF(w * 0.5, w * 0.78), QPointF(w * 0.5, w * 0.92));
-        }
-    }
-
-private:
-    Icon icon_;
-};
-
-// The product image with the area label over its lower edge.
-class RowImage : public QWidget {
-public:
-    RowImage(int type, QString label, int size, QWidget* parent)
-        : QWidget(parent), type_(type), label_(std::move(label)) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPixmap image = shell::assetImage(QString::fromStdString(model::getProductImg(type_)));
-        if (!image.isNull()) {
-            p.drawPixmap(rect(), image.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        } else {
-            const QRectF disc = QRectF(rect()).adjusted(width() * 0.1, width() * 0.02, -width() * 0.1, -width() * 0.18);
-            p.setPen(QPen(shell::theme::color(shell::theme::kDeviceOutline), 2));
-            p.setBrush(shell::theme::color(shell::theme::kDeviceBody));
-            p.drawEllipse(disc);
-            p.setPen(Qt::NoPen);
-            p.setBrush(shell::theme::color(shell::theme::kDeviceLamp));
-            p.drawEllipse(disc.adjusted(disc.width() * 0.3, disc.height() * 0.3, -disc.width() * 0.3, -disc.height() * 0.3));
-        }
-        p.setPen(shell::theme::color(shell::theme::kSoftWhite));
-        p.setFont(shell::theme::font(shell::smallTextSize(), QFont::DemiBold));
-        p.drawText(rect().adjusted(0, 0, 0, -scaleHeightPx(5)), Qt::AlignHCenter | Qt::AlignBottom, label_);
-    }
-
-private:
-    int type_;
-    QString label_;
-};
-
-}  // namespace
 
 SubDeviceAreaPage::SubDeviceAreaPage(std::unique_ptr<SubDeviceAreaPageState> state, QWidget* parent)
     : PageView(std::move(state), parent) {
@@ -150,51 +84,45 @@ void SubDeviceAreaPage::place() {
     areaView_->move(scaleWidthPx(50), scaleHeightPx(200));
 }
 
-QWidget* SubDeviceAreaPage::buildRow(const std::shared_ptr<model::WirelessSubdeviceModel>& subdevice) {
+SubDeviceRow* SubDeviceAreaPage::newRow(const std::string& identity) {
     SubDeviceAreaPageState& page = pageState();
-    auto* row = new QWidget;
-    row->setObjectName(QString::fromStdString(model::getIdentityIDMac(*subdevice)));
-    row->setFixedSize(scaleWidthPx(430), scaleHeightPx(80));
-    row->setAttribute(Qt::WA_StyledBackground, true);
-    if (subdevice->deviceIndex == page.dragIndex())
-        row->setStyleSheet(shell::theme::panelStyle({}, shell::theme::kPanel, scaleWidthPx(10)));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(scaleWidthPx(10), 0, scaleWidthPx(10), 0);
-    line->setSpacing(0);
-    line->addWidget(new RowImage(subdevice->type,
-                                 QString::fromStdString(areaCodeLabel(subdevice->areaIndex)), scaleWidthPx(60), row));
-    line->addSpacing(scaleWidthPx(20));
-    auto* name = shell::textLabel(row, shell::mediumTextSize());
-    name->setFixedWidth(scaleWidthPx(240));
-    name->setWordWrap(true);
-    const QString full = QString::fromStdString(page.nickname(*subdevice));
-    // At most two lines, cut with an ellipsis.
-    const QFontMetrics metrics(name->font());
-    QString shown = full;
-    if (metrics.boundingRect(QRect(0, 0, name->width(), 10000), Qt::TextWordWrap, full).height() > 2 * metrics.lineSpacing())
-        shown = metrics.elidedText(full, Qt::ElideRight, name->width() * 2 - metrics.averageCharWidth() * 2);
-    name->setText(shown);
-    name->setObjectName("name");
-    line->addWidget(name);
-    // The manager reports a percentage; anything outside 0..100 is shown at the nearer end.
-    const int percent = std::clamp(subdevice->battery, 0, 100);
-    line->addWidget(new shell::BatteryIndicator(percent / 100.0, QString::number(percent) + "%", row));
-    line->addSpacing(scaleWidthPx(10));
-    auto* icons = new QVBoxLayout;
-    icons->setSpacing(scaleHeightPx(20) / 2);
-    const std::string identity = model::getIdentityIDMac(*subdevice);
-    auto* edit = new RowIconButton(RowIconButton::Icon::edit, scaleWidthPx(20), row);
-    edit->setObjectName(QString::fromStdString(identity + "--subdevice_edit_name"));
-    auto* unbind = new RowIconButton(RowIconButton::Icon::unbind, scaleWidthPx(23), row);
-    unbind->setObjectName(QString::fromStdString(identity + "--subdevice_unbind"));
-    const model::WirelessSubdeviceModel copy = *subdevice;
-    connect(edit, &QPushButton::clicked, this, guarded([&page, copy] { page.renameSubDevice(copy); }));
-    connect(unbind, &QPushButton::clicked, this, guarded([&page, copy] { page.unbindSubDevice(copy); }));
-    icons->addWidget(edit);
-    icons->addWidget(unbind);
-    line->addLayout(icons);
-    line->addStretch(1);
-    return row;
+    return new SubDeviceRow(
+        identity, guarded([&page](const model::WirelessSubdeviceModel& s) { page.renameSubDevice(s); }),
+        guarded([&page](const model::WirelessSubdeviceModel& s) { page.unbindSubDevice(s); }), rows_);
+}
+
+void SubDeviceAreaPage::showRows() {
+    SubDeviceAreaPageState& page = pageState();
+    // The refresh comes every few seconds while a person may hold a row's button:
+    // a listed sub-device keeps its row, drawn anew in place, and only rows that
+    // come or go change the list.
+    std::vector<SubDeviceRow*> shown;
+    std::map<std::string, SubDeviceRow*> kept;
+    for (const auto& subdevice : page.pageList()) {
+        if (!subdevice || subdevice->areaIndex == model::kUnassignedArea) continue;
+        const std::string identity = model::getIdentityIDMac(*subdevice);
+        if (kept.count(identity) != 0) continue;  // listed twice: one row
+        auto found = rowsByIdentity_.find(identity);
+        SubDeviceRow* row = found != rowsByIdentity_.end() ? found->second : newRow(identity);
+        row->showSubdevice(*subdevice, QString::fromStdString(page.nickname(*subdevice)),
+                  subdevice->deviceIndex == page.dragIndex());
+        kept.emplace(identity, row);
+        shown.push_back(row);
+    }
+    for (auto& [identity, row] : rowsByIdentity_) {
+        if (kept.count(identity) != 0) continue;
+        row->hide();
+        row->deleteLater();
+    }
+    rowsByIdentity_ = std::move(kept);
+    if (shown == rowOrder_) return;
+    while (QLayoutItem* item = rowsLayout_->takeAt(0)) delete item;  // the kept rows stay
+    for (SubDeviceRow* row : shown) {
+        rowsLayout_->addWidget(row);
+        row->show();
+    }
+    rowsLayout_->addStretch(1);
+    rowOrder_ = std::move(shown);
 }
 
 void SubDeviceAreaPage::rebuildView() {
@@ -204,14 +132,7 @@ void SubDeviceAreaPage::rebuildView() {
     unbind_->setText(QString::fromStdString(page.translate("unbind")));
     place();
 
-    while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
-    }
-    for (const auto& subdevice : page.pageList()) {
-        if (subdevice && subdevice->areaIndex != model::kUnassignedArea) rowsLayout_->addWidget(buildRow(subdevice));
-    }
-    rowsLayout_->addStretch(1);
+    showRows();
 
     areaView_->setContent(page.pageList(), page.areaDemoColors(),
                           QString::fromStdString(page.translate("newSubDevices")));

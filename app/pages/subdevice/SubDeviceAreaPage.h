@@ -2,6 +2,10 @@
 // The sub-device area page: the tip, the scan and unbind buttons, the rows of the
 // placed sub-devices and the area view. Draws its state and forwards input.
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "pages/subdevice/SubDeviceAreaPageState.h"
 #include "shell/page/PageView.h"
 
@@ -13,6 +17,7 @@ class QVBoxLayout;
 namespace luxa::pages {
 
 class SubDeviceAreaView;
+class SubDeviceRow;
 
 class SubDeviceAreaPage : public shell::PageView {
 public:
@@ -26,7 +31,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildRow(const std::shared_ptr<model::WirelessSubdeviceModel>& subdevice);
+    SubDeviceRow* newRow(const std::string& identity);
+    void showRows();
     void place();
 
     QLabel* tip_ = nullptr;
@@ -36,6 +42,8 @@ private:
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     SubDeviceAreaView* areaView_ = nullptr;
+    std::map<std::string, SubDeviceRow*> rowsByIdentity_;
+    std::vector<SubDeviceRow*> rowOrder_;  // as laid out
 };
 
 }  // namespace luxa::pages

@@ -125,6 +125,14 @@ BatteryIndicator::BatteryIndicator(double level, QString text, QWidget* parent)
     setFixedSize(scaleHeightPx(52), scaleHeightPx(52));
 }
 
+void BatteryIndicator::setLevel(double level, QString text) {
+    const double clamped = std::clamp(std::isfinite(level) ? level : 0.0, 0.0, 1.0);
+    if (clamped == level_ && text == text_) return;
+    level_ = clamped;
+    text_ = std::move(text);
+    update();
+}
+
 void BatteryIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

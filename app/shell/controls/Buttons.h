@@ -61,6 +61,8 @@ QPushButton* imageButton(const QString& image, const QString& fallback, QSize si
 class BatteryIndicator : public QWidget {
 public:
     BatteryIndicator(double level, QString text, QWidget* parent = nullptr);
+    // A new reading, drawn in place.
+    void setLevel(double level, QString text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,12 +1,15 @@
 // The sub-device area page as a widget, offscreen: a found sub-device dragged
 // with the mouse onto an area box reaches the device thread as the area change,
-// and a drop on a full area shows the limit instead.
+// and a drop on a full area shows the limit instead; a row held down across the
+// refresh keeps its buttons.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QWheelEvent>
 
 #include "OffscreenApp.h"
@@ -70,6 +73,27 @@ TEST_F(SubDeviceAreaWidget, ADropOnAFullAreaShowsTheLimitAndSendsNothing) {
     world.clock.advance(100ms);
     EXPECT_TRUE(world.deviceThread.commands().empty());
     EXPECT_EQ(world.dialogHost.top(), "Cannot be set, the number is limited in each area:3");
+}
+
+// A device report replaces the sub-device objects and the refresh lists one more:
+// the placed row keeps its buttons, so a press held across it still renames.
+TEST_F(SubDeviceAreaWidget, ARenamePressHeldAcrossTheRefreshMeetsTheSameButton) {
+    QPushButton* found = nullptr;
+    for (auto* button : page->findChildren<QPushButton*>())
+        if (button->objectName().endsWith("-1-[1, 2, 3, 4, 5, 6]--subdevice_edit_name")) found = button;
+    ASSERT_NE(found, nullptr);
+    const QPointer<QPushButton> edit = found;
+    mouse(*edit, QEvent::MouseButtonPress, edit->rect().center());
+    ASSERT_TRUE(edit->isDown());
+    world.replaceSubdeviceObjects();
+    world.addSubdevice(*world.manager, 7, {7, 7, 7, 7, 7, 7}, 2, true);
+    world.clock.advance(4500ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // what the event loop would do
+    ASSERT_FALSE(edit.isNull()) << "the refresh replaced the row's button";
+    EXPECT_TRUE(edit->isDown());
+    mouse(*edit, QEvent::MouseButtonRelease, edit->rect().center());
+    world.clock.advance(100ms);
+    EXPECT_EQ(world.dialogHost.shown.size(), 1u) << "the rename dialog";
 }
 
 TEST_F(SubDeviceAreaWidget, TheNewDevicesRowScrollsToItsEighthTileWhichCanThenBeDragged) {
