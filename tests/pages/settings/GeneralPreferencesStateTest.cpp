@@ -242,6 +242,10 @@ TEST_P(SystemStartFailure, TheSwitchShowsTheEntryAndTheSettingAgreesWithIt) {
         EXPECT_EQ(page.isOn(GeneralSwitch::systemStart), c.switchMoves ? on : !on);
         EXPECT_EQ(entry.there, page.isOn(GeneralSwitch::systemStart)) << "the switch shows the entry";
         EXPECT_EQ(saved()["isSystemStartKey"], c.settingMoves ? on : !on);
+        if (!c.errorReported) {
+            EXPECT_EQ(preferences->getIsSystemStartKey(), page.isOn(GeneralSwitch::systemStart))
+                << "the setting in memory, which the next save of any setting stores, shows the switch";
+        }
         const bool agree = c.settingMoves == c.switchMoves;
         EXPECT_EQ(agree, !c.errorReported) << "they differ only when both the save and the undo failed";
         EXPECT_EQ(!errors.empty(), c.errorReported);
